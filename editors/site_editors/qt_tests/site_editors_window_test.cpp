@@ -35,6 +35,15 @@ void typeInCell(CellEditing& cells, const QString& text) {
     QTest::keyClicks(e, text);
     QTest::keyClick(e, Qt::Key_Return);
 }
+// A bare X server has no window manager to activate a window; focus needs an
+// active one, so the test asks for it itself.
+void showActive(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
 // One character as a keyboard sends it: QTest types only ASCII.
 void typeChar(QWidget* w, char16_t u) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(u)));
@@ -234,8 +243,7 @@ private slots:
         test::writeBytes(host.folder + "RcvrTest.pts",
                          line1("\x80\x92\x8A\x9C\x9E\x9F points") + " 0 \r\n10.000   180.0    500\r\n");
         frmRcvrPts w(host);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        showActive(w);
         host.openPaths = {host.folder + "RcvrTest.pts"};
         w.action("mnuOpen")->trigger();
         QCOMPARE(w.descriptionBox()->text(), QString(QChar(0x20AC)) + QChar(0x2019) + QChar(0x0160) + QChar(0x0153) +
@@ -276,8 +284,7 @@ private slots:
 
         // The pattern editor's description alike.
         frmUserData pattern(host, true);
-        pattern.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pattern));
+        showActive(pattern);
         QLineEdit* description = pattern.descriptionBox();
         description->setFocus();
         QTRY_VERIFY(description->hasFocus());
