@@ -267,6 +267,35 @@ private slots:
         QCOMPARE(victim.readAll(), QByteArray("notes"));
     }
 
+    // The report names the pages' files by their own bytes, a name holding
+    // what Windows-1252 lacks too: a "?" in its place would name no file.
+    void printedFilesAreNamedAsTheyAre() {
+        struct Recorder : crv::common::MessagePresenter {
+            std::vector<crv::common::Message> shown;
+            crv::common::MessageAnswer present(const crv::common::Message& m) override {
+                shown.push_back(m);
+                return crv::common::MessageAnswer::Ok;
+            }
+        };
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(
+            dir.filePath(QString::fromUtf8("\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA.pdf")));  // L stroke
+        for (int document = 0; document < 2; ++document) {
+            QFile pages(ui::nextPrintFile(printer));
+            QVERIFY(pages.open(QIODevice::WriteOnly));
+        }
+        Recorder recorder;
+        ui::reportPrintedFiles(recorder);
+        QCOMPARE(recorder.shown.size(), std::size_t{1});
+        QCOMPARE(recorder.shown[0].text, " The pages were written to 2 files in \r " + ui::pathFromQt(dir.path()) +
+                                             ": \r \xC5\x81\xC3\xB3"
+                                             "d\xC5\xBA.pdf to \xC5\x81\xC3\xB3"
+                                             "d\xC5\xBA (2).pdf ");
+    }
+
     void setUpPrinterOffersPagesOnlyWithBothNumbers() {
         struct Case {
             std::int16_t first, last;
