@@ -114,6 +114,10 @@ bool ValidateField(FieldCheck& field, MessagePresenter& presenter) {
 }
 
 KeyVerdict FilterKeyPress(FieldCheck& field, std::int16_t& keyCode) {
+    if (keyCode == kKeyNotInCodePage) {
+        keyCode = 0;
+        return KeyVerdict::Rejected;
+    }
     if (keyCode == 8 || keyCode == 46 || field.kind == kFieldFree) return KeyVerdict::Passed;
     const char c = upperAscii(static_cast<char>(keyCode & 0xFF));
     auto accept = [&] {

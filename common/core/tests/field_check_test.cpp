@@ -118,6 +118,39 @@ TEST(FilterKeyPress, AcceptsEachKindsCharacters) {
     }
 }
 
+TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
+    // The code page's own characters (0x80 euro, 0x92 right quote, 0x9F
+    // Y diaeresis, 0xE9 e acute) are text like any letter; a character beyond
+    // it is refused by every box with the beep, a free-text box too.
+    struct Case {
+        std::int32_t kind;
+        std::int16_t key;
+        KeyVerdict verdict;
+    };
+    const Case cases[] = {
+        {0, 0x80, KeyVerdict::Passed},   {0, 0x92, KeyVerdict::Passed},   {2, 0x9F, KeyVerdict::Passed},
+        {2, 0xE9, KeyVerdict::Passed},   {6, 0x92, KeyVerdict::Passed},   {3, 0x80, KeyVerdict::Rejected},
+        {4, 0x92, KeyVerdict::Rejected}, {5, 0x9C, KeyVerdict::Rejected},
+    };
+    for (const auto& c : cases) {
+        FakeBox box("");
+        box.setMask("N ##\xB0 ##' ##\"");
+        FieldCheck field{&box, 1, 90, 0, c.kind, 0, 1};
+        std::int16_t key = c.key;
+        EXPECT_EQ(FilterKeyPress(field, key), c.verdict) << c.kind << " " << c.key;
+        EXPECT_EQ(key, c.verdict == KeyVerdict::Passed ? c.key : 0) << c.kind << " " << c.key;
+    }
+    for (const std::int32_t kind : {0, 2, 3, 4, 5, 6, 7}) {
+        FakeBox box("");
+        box.setMask("N ##\xB0 ##' ##\"");
+        FieldCheck field{&box, 1, 90, 0, kind, 0, 1};
+        std::int16_t key = kKeyNotInCodePage;
+        EXPECT_EQ(FilterKeyPress(field, key), KeyVerdict::Rejected) << kind;
+        EXPECT_EQ(key, 0) << kind;
+        EXPECT_EQ(box.text(), "") << kind;
+    }
+}
+
 TEST(FilterKeyPress, PutsDigitsIntoTheMasksDigitPlaces) {
     const std::string mask = "N ##" + deg + " ##' ##\"";  // digit places at 2,3 6,7 10,11
     FakeBox box("N 38" + deg + " 30' 00\"", mask);

@@ -36,7 +36,9 @@ private:
     FieldEdit& edit_;
 };
 
-FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent), control_(std::make_unique<Control>(*this)) {}
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent), control_(std::make_unique<Control>(*this)) {
+    keepStorable(this);
+}
 
 FieldEdit::~FieldEdit() = default;
 
@@ -119,12 +121,11 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    if (check_.kind != crv::common::kFieldFree && typed.size() == 1 && typed[0].unicode() >= 0x20 &&
-        typed[0].unicode() != 0x7F && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        const char16_t u = typed[0].unicode();
-        // A character beyond Windows-1252's first page goes to the filter as
-        // one no number field accepts.
-        const auto original = static_cast<std::int16_t>(u < 0x100 ? u : 0x01);
+    if (typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A character the code page cannot hold reaches the filter as such:
+        // every field refuses it, a free one too.
+        const std::int16_t original = keyCodeOf(typed[0]);
         std::int16_t code = original;
         switch (crv::common::FilterKeyPress(check_, code)) {
             case crv::common::KeyVerdict::Swallowed: event->accept(); return;
@@ -134,7 +135,7 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
                 return;
             case crv::common::KeyVerdict::Passed:
                 if (code != original) {  // upper-cased by the filter
-                    insert(QString(QChar(char16_t(static_cast<unsigned char>(code)))));
+                    insert(keyText(code));
                     event->accept();
                     return;
                 }

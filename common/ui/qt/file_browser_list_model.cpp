@@ -2,25 +2,9 @@
 
 #include <QFile>
 
-namespace crv::common::ui {
+#include "crv/common/ui/qt/qt_text.h"
 
-QString fromWindows1252(std::string_view text) {
-    // 0x80-0x9F differ from Latin-1; 0 marks the five unassigned codes.
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QString out;
-    out.reserve(static_cast<qsizetype>(text.size()));
-    for (char raw : text) {
-        const auto c = static_cast<unsigned char>(raw);
-        if (c >= 0x80 && c < 0xA0)
-            out += QChar(high[c - 0x80] ? high[c - 0x80] : char16_t(0xFFFD));
-        else
-            out += QChar(static_cast<char16_t>(c));
-    }
-    return out;
-}
+namespace crv::common::ui {
 
 void FileListModel::refresh() {
     beginResetModel();
@@ -44,10 +28,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             // File names are the file system's; everything else is read from the data files.
             if (column == BrowserColumn::FileName) return QFile::decodeName(QByteArray::fromStdString(item.name));
-            return fromWindows1252(browser_.cellText(item, column));
+            return toQt(browser_.cellText(item, column));
         case Qt::ToolTipRole:
             if (item.tip.empty()) return {};
-            return fromWindows1252(item.tip);
+            return toQt(item.tip);
         case Qt::TextAlignmentRole:
             if (column == BrowserColumn::Size) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

@@ -167,12 +167,12 @@ void reportPrintedFiles(crv::common::MessagePresenter& presenter) {
     std::string text;
     for (const std::string& why : refused) text += " " + why + " " + cr;
     if (files.size() == 1) {
-        text += " The pages were written to " + cr + " " + fromQt(QDir::toNativeSeparators(files.front())) + " ";
+        text += " The pages were written to " + cr + " " + pathFromQt(QDir::toNativeSeparators(files.front())) + " ";
     } else {
         const QFileInfo first(files.front());
         text += " The pages were written to " + std::to_string(files.size()) + " files in " + cr + " " +
-                fromQt(QDir::toNativeSeparators(first.absolutePath())) + ": " + cr + " " + fromQt(first.fileName()) +
-                " to " + fromQt(QFileInfo(files.back()).fileName()) + " ";
+                pathFromQt(QDir::toNativeSeparators(first.absolutePath())) + ": " + cr + " " +
+                pathFromQt(first.fileName()) + " to " + pathFromQt(QFileInfo(files.back()).fileName()) + " ";
     }
     presenter.present({text, "Print", MessageIcon::Information, MessageButtons::Ok});
 }

@@ -3,6 +3,10 @@
 #include <array>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QValidator>
+
+#include "crv/common/field_check.h"
 
 namespace crv::common::ui {
 namespace {
@@ -75,20 +79,65 @@ QString displayToQt(std::string_view text) {
     return out;
 }
 
+std::optional<char> codePageByte(QChar c) {
+    const char16_t u = c.unicode();
+    // The five codes Windows-1252 leaves undefined stand for themselves, so a
+    // file holding one is written back as it was read.
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100) || (u < 0xA0 && kHigh[u - 0x80] == 0)) return static_cast<char>(u);
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == u) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+bool storable(const QString& text) {
+    for (QChar c : text)
+        if (!codePageByte(c)) return false;
+    return true;
+}
+
+std::int16_t keyCodeOf(QChar c) {
+    const std::optional<char> b = codePageByte(c);
+    return b ? static_cast<std::int16_t>(static_cast<unsigned char>(*b)) : crv::common::kKeyNotInCodePage;
+}
+
+QString keyText(std::int16_t code) {
+    if (code <= 0 || code > 0xFF) return {};
+    const char b = static_cast<char>(code);
+    return toQt(std::string_view(&b, 1));
+}
+
+namespace {
+
+// Drops what the code page cannot hold from whatever the box is given: the
+// line edit runs every change through its validator (typed keys, pastes,
+// drops, input methods), and takes the text as the validator leaves it.
+class StorableText : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        if (storable(input)) return Acceptable;
+        QString kept;
+        kept.reserve(input.size());
+        int keptPos = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (!codePageByte(input[i])) continue;
+            kept += input[i];
+            if (i < pos) ++keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+void keepStorable(QLineEdit* box) { box->setValidator(new StorableText(box)); }
+
 std::string fromQt(const QString& text) {
     std::string out;
     out.reserve(std::size_t(text.size()));
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100) || ((u >= 0x80 && u < 0xA0) && kHigh[u - 0x80] == 0)) {
-            out.push_back(static_cast<char>(u));
-            continue;
-        }
-        char b = '?';
-        for (std::size_t i = 0; i < kHigh.size(); ++i)
-            if (kHigh[i] == u && u != 0) b = static_cast<char>(0x80 + i);
-        out.push_back(b);
-    }
+    for (QChar c : text) out.push_back(codePageByte(c).value_or('?'));
     return out;
 }
 

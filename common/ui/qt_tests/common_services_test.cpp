@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "crv/common/field_check.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
 #include "crv/common/ui/qt/message_presenter.h"
@@ -51,6 +53,36 @@ private slots:
             QCOMPARE(ui::fromQt(c.text), c.bytes);
         }
         QCOMPARE(ui::fromQt(QString(QChar(0x4E2D)) + "x"), std::string("?x"));
+    }
+
+    // Which characters a box may take: each with its byte, or none.
+    void codePageOfTypedCharacters() {
+        const struct {
+            char16_t u;
+            int byte;  // -1: the code page has none
+        } cases[] = {
+            {'A', 0x41},    {0x20AC, 0x80}, {0x2019, 0x92}, {0x0160, 0x8A}, {0x0153, 0x9C}, {0x017E, 0x9E},
+            {0x0178, 0x9F}, {0x00B0, 0xB0}, {0x00FF, 0xFF}, {0x0081, 0x81},  // undefined: stands for itself
+            {0x0080, -1},   {0x009F, -1},   {0x0141, -1},   {0x4E2D, -1},   {0xFFFD, -1},
+        };
+        for (const auto& c : cases) {
+            const auto b = ui::codePageByte(QChar(c.u));
+            QCOMPARE(b ? int(static_cast<unsigned char>(*b)) : -1, c.byte);
+            QCOMPARE(int(ui::keyCodeOf(QChar(c.u))), c.byte < 0 ? int(crv::common::kKeyNotInCodePage) : c.byte);
+            QCOMPARE(ui::storable(QString("ok") + QChar(c.u)), c.byte >= 0);
+            if (c.byte >= 0) QCOMPARE(ui::keyText(std::int16_t(c.byte)), QString(QChar(c.u)));
+        }
+        // A box set up so keeps what it is given, less what the files cannot
+        // hold, with the caret after what was put in.
+        QLineEdit box;
+        ui::keepStorable(&box);
+        box.insert(QString("a") + QChar(0x0141) + QChar(0x20AC) + QChar(0x4E2D) + "b");
+        QCOMPARE(box.text(), QString("a") + QChar(0x20AC) + "b");
+        QCOMPARE(box.cursorPosition(), 3);
+        box.setCursorPosition(1);
+        box.insert(QString(QChar(0x4E2D)) + QChar(0x2019));
+        QCOMPARE(box.text(), QString("a") + QChar(0x2019) + QChar(0x20AC) + "b");
+        QCOMPARE(box.cursorPosition(), 2);
     }
 
     void recentFilesReachEveryBoundMenu() {
@@ -233,6 +265,35 @@ private slots:
                                              ui::pathFromQt(used) + " ");
         QVERIFY(victim.open(QIODevice::ReadOnly));
         QCOMPARE(victim.readAll(), QByteArray("notes"));
+    }
+
+    // The report names the pages' files by their own bytes, a name holding
+    // what Windows-1252 lacks too: a "?" in its place would name no file.
+    void printedFilesAreNamedAsTheyAre() {
+        struct Recorder : crv::common::MessagePresenter {
+            std::vector<crv::common::Message> shown;
+            crv::common::MessageAnswer present(const crv::common::Message& m) override {
+                shown.push_back(m);
+                return crv::common::MessageAnswer::Ok;
+            }
+        };
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(
+            dir.filePath(QString::fromUtf8("\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA.pdf")));  // L stroke
+        for (int document = 0; document < 2; ++document) {
+            QFile pages(ui::nextPrintFile(printer));
+            QVERIFY(pages.open(QIODevice::WriteOnly));
+        }
+        Recorder recorder;
+        ui::reportPrintedFiles(recorder);
+        QCOMPARE(recorder.shown.size(), std::size_t{1});
+        QCOMPARE(recorder.shown[0].text, " The pages were written to 2 files in \r " + ui::pathFromQt(dir.path()) +
+                                             ": \r \xC5\x81\xC3\xB3"
+                                             "d\xC5\xBA.pdf to \xC5\x81\xC3\xB3"
+                                             "d\xC5\xBA (2).pdf ");
     }
 
     void setUpPrinterOffersPagesOnlyWithBothNumbers() {

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QDialog>
 #include <QFormLayout>
 #include <QPushButton>
@@ -137,6 +138,49 @@ private slots:
         // Escape brings back what the field held when it was entered.
         QTest::keyClick(angle, Qt::Key_Escape);
         QCOMPARE(angle->text(), QString(" 45"));
+    }
+
+    // A field takes every character the data files can hold, those of
+    // 0x80-0x9F among them, and refuses the others as they are typed, a free
+    // field too; a paste loses only the characters the files cannot hold.
+    void fieldsTakeOnlyWhatTheFilesCanHold() {
+        RecordingPresenter rec;
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* free = new FieldEdit(&w);
+        auto* name = new FieldEdit(&w);
+        layout->addWidget(free);
+        layout->addWidget(name);
+        name->setFieldCheck(check(crv::common::kFieldNotBlank), &rec);
+        // The programs' fonts (the reports' monospaced one in the second box),
+        // so the picture shows the glyphs a user sees.
+        free->setFont(QFont("Liberation Sans", 9));
+        name->setFont(QFont("Liberation Mono", 10));
+        showActive(w);
+        const struct {
+            char16_t u;
+            bool kept;
+        } typed[] = {
+            {0x2019, true},  {0x20AC, true},  {0x0160, true}, {0x0153, true},  // right quote, euro, S and oe
+            {0x017E, true},  {0x0178, true},  {0x00E9, true},                  // z caron, Y diaeresis, e acute
+            {0x0141, false}, {0x4E2D, false},                                  // L stroke, a CJK ideograph
+            {0x0080, false},                                                   // a control, not the euro's byte
+        };
+        for (FieldEdit* box : {free, name}) {
+            box->setFocus();
+            QString expected;
+            for (const auto& c : typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c.u)));
+                QApplication::sendEvent(box, &press);
+                if (c.kept) expected += QChar(c.u);
+                QCOMPARE(box->text(), expected);
+            }
+            QApplication::clipboard()->setText(QString("x") + QChar(0x0141) + "y" + QChar(0x20AC) + QChar(0x4E2D));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            expected += QString("xy") + QChar(0x20AC);
+            QCOMPARE(box->text(), expected);
+        }
+        crv::testing::saveSnapshot(&w, "common/FieldEdit_code_page");
     }
 
     void escapeRestores() {

@@ -8,6 +8,7 @@
 #include "crv/common/error_report.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
 #include "frm_data_edit.h"
 
@@ -56,7 +57,7 @@ int EditDataFile(const CaseEditorEnvironment& env) {
     services.recentMenu = &crv::common::ui::RecentFilesNotifier::instance();
     frmDataEdit* shown = nullptr;
     services.status = [&shown](const std::string& text) {
-        if (shown) shown->setStatus(QString::fromLatin1(text.c_str()));
+        if (shown) shown->setStatus(crv::common::ui::displayToQt(text));
     };
     services.lldist = env.lldist;
 

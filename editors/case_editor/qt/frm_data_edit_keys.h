@@ -1,11 +1,14 @@
 #pragma once
 // What the case data editor window's parts share: the design's twips scale,
-// the Latin-1 text of the case files and the key codes the controllers take.
+// the Windows-1252 text of the case files and the key codes the controllers take.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QString>
+
+#include "crv/common/ui/qt/qt_text.h"
 
 namespace crv::editors::data_edit {
 
@@ -13,16 +16,29 @@ namespace crv::editors::data_edit {
 constexpr int kTwipsPerPixel = 15;
 inline int px(int twips) { return twips / kTwipsPerPixel; }
 
-// The case files and the controllers hold Latin-1 text.
-inline QString q(const std::string& s) { return QString::fromLatin1(s.c_str(), static_cast<int>(s.size())); }
-inline std::string s(const QString& t) { return t.toLatin1().toStdString(); }
+// The case files and the controllers hold Windows-1252 text.
+inline QString q(const std::string& s) { return crv::common::ui::toQt(s); }
+inline std::string s(const QString& t) { return crv::common::ui::fromQt(t); }
 
-// The character a key event carries, as a code of the system's character set.
+// The character a key event carries, as the controllers' key code (a
+// Windows-1252 code, or the code of a character the files cannot hold); -1
+// for a key that carries none.
 inline std::int16_t keyCode(const QKeyEvent* e) {
     const QString t = e->text();
     if (t.isEmpty()) return -1;
-    const ushort u = t.at(0).unicode();
-    return u < 256 ? static_cast<std::int16_t>(u) : -1;
+    return crv::common::ui::keyCodeOf(t.at(0));
+}
+
+// The text a key code the controllers let through stands for.
+inline QString keyText(std::int16_t k) { return crv::common::ui::keyText(k); }
+
+// The key codes of a text put into a field by other means than typing (a
+// paste), one per character, as the controllers filter them.
+inline std::vector<std::int16_t> keyCodes(const QString& text) {
+    std::vector<std::int16_t> out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) out.push_back(crv::common::ui::keyCodeOf(c));
+    return out;
 }
 
 // The row commands' shortcuts that line edits and lists take for themselves.

@@ -55,7 +55,8 @@ QWidget* frmDataEdit::buildField(int n) {
     } else {
         auto* edit = new KeyLineEdit;
         if (f.isPosition()) {
-            edit->setFixedWidth(std::max(px(1260), edit->fontMetrics().horizontalAdvance("W 180\xB0 59' 59\"") + 16));
+            edit->setFixedWidth(
+                std::max(px(1260), edit->fontMetrics().horizontalAdvance(q("W 180\xB0 59' 59\"")) + 16));
         } else {
             edit->setMaxLength(f.record.width);
             // A text box shows all the characters it takes (a 25-character site name whole).
@@ -188,7 +189,7 @@ bool frmDataEdit::pageKey(int n, QKeyEvent* e) {
             case KeyAction::Pass:
                 // A position's mask takes only what the filter placed itself.
                 if (k > 0 && !f.isPosition()) {
-                    edit->insert(QString(QChar(static_cast<ushort>(static_cast<unsigned char>(k)))));
+                    edit->insert(keyText(k));
                     c_.pages().textChanged(n, s(edit->text()));
                 }
                 break;
@@ -245,7 +246,7 @@ void frmDataEdit::pagePaste(int n, const QString& text) {
     auto* edit = static_cast<QLineEdit*>(fields_[n]);
     FieldBox& f = *c_.pages().field(n);
     f.caret = edit->cursorPosition();
-    const std::string filtered = c_.pages().filterPaste(n, s(text));
+    const std::string filtered = c_.pages().filterPaste(n, keyCodes(text));
     if (f.isPosition()) {
         refreshField(n);
         return;

@@ -83,7 +83,7 @@ void frmDataEdit::buildTablePage() {
     cellPosition_ = new KeyLineEdit(pageW);
     cellPosition_->setObjectName("mskEditBox");
     cellPosition_->setFixedWidth(
-        std::max(px(1260), cellPosition_->fontMetrics().horizontalAdvance("W 180\xB0 59' 59\"") + 16));
+        std::max(px(1260), cellPosition_->fontMetrics().horizontalAdvance(q("W 180\xB0 59' 59\"")) + 16));
     cellList_ = new QComboBox(pageW);
     cellList_->setObjectName("cboSelectBox");
     cellList_->setFixedWidth(px(3500));
@@ -106,11 +106,11 @@ void frmDataEdit::buildTablePage() {
         e->onPaste = [this, e](const QString& text) {
             auto& te = c_.tableEditor();
             te.box().caret = e->cursorPosition();
-            for (QChar ch : text) {
-                const ushort u = ch.unicode();
-                if (u < 32 || u == 127 || u > 255) continue;
-                std::int16_t k = static_cast<std::int16_t>(u);
-                if (te.editorKey(k) == TableKey::Handled && k > 0 && e == cellText_) e->insert(QString(QChar(u)));
+            // Each character as if typed; what the cell's filter refuses
+            // (a character the files cannot hold too) is dropped.
+            for (std::int16_t k : keyCodes(text)) {
+                if (k < 32 || k == 127) continue;
+                if (te.editorKey(k) == TableKey::Handled && k > 0 && e == cellText_) e->insert(keyText(k));
                 te.box().caret = e->cursorPosition();
             }
             if (e == cellPosition_) {
@@ -242,7 +242,7 @@ bool frmDataEdit::cellKey(QKeyEvent* e) {
             break;
         case TableKey::Handled:
             if (k > 0 && edit == cellText_) {
-                edit->insert(QString(QChar(static_cast<ushort>(static_cast<unsigned char>(k)))));
+                edit->insert(keyText(k));
             } else {
                 edit->setText(q(te.box().value));
                 edit->setCursorPosition(te.box().caret);

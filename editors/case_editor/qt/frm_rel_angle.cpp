@@ -19,11 +19,17 @@
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/editors/case_editor/qt/edit_data_file.h"
 
 static void initRelAngleHelp() { Q_INIT_RESOURCE(case_editor_help); }
 
 namespace crv::editors {
+
+using crv::common::ui::fromQt;
+using crv::common::ui::keyCodeOf;
+using crv::common::ui::keyText;
+using crv::common::ui::toQt;
 
 frmRelAngle::frmRelAngle(float locAngle, float gridAngle, crv::common::MessagePresenter& presenter, QWidget* parent)
     : QDialog(parent), logic_(locAngle, gridAngle), presenter_(presenter) {
@@ -46,6 +52,7 @@ frmRelAngle::frmRelAngle(float locAngle, float gridAngle, crv::common::MessagePr
     box_->setAlignment(Qt::AlignRight);
     box_->setFixedWidth(box_->fontMetrics().horizontalAdvance("0000") + 16);
     box_->installEventFilter(this);
+    crv::common::ui::keepStorable(box_);
     up_ = new QToolButton(this);
     up_->setArrowType(Qt::UpArrow);
     down_ = new QToolButton(this);
@@ -92,7 +99,7 @@ frmRelAngle::frmRelAngle(float locAngle, float gridAngle, crv::common::MessagePr
         logic_.step(-1);
         refresh();
     });
-    connect(box_, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setText(t.toStdString()); });
+    connect(box_, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setText(fromQt(t)); });
     connect(buttons, &QDialogButtonBox::accepted, this, &frmRelAngle::ok);
     connect(buttons, &QDialogButtonBox::rejected, this, &frmRelAngle::cancel);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] { crv::common::ui::showHelp("rel_angle"); });
@@ -110,7 +117,7 @@ void frmRelAngle::orient(Orientation o) {
 }
 
 void frmRelAngle::refresh() {
-    box_->setText(QString::fromStdString(logic_.text()));
+    box_->setText(toQt(logic_.text()));
     box_->setEnabled(logic_.boxEnabled());
     up_->setEnabled(logic_.boxEnabled());
     down_->setEnabled(logic_.boxEnabled());
@@ -119,10 +126,10 @@ void frmRelAngle::refresh() {
 bool frmRelAngle::leaveBox() {
     if (validating_) return true;
     validating_ = true;
-    logic_.setText(box_->text().toStdString());
+    logic_.setText(fromQt(box_->text()));
     const bool valid = logic_.validate(presenter_);
     validating_ = false;
-    box_->setText(QString::fromStdString(logic_.text()));
+    box_->setText(toQt(logic_.text()));
     if (!valid) {
         box_->setFocus(Qt::OtherFocusReason);
         box_->selectAll();
@@ -168,13 +175,13 @@ bool frmRelAngle::eventFilter(QObject* watched, QEvent* event) {
         switch (ke->key()) {
             case Qt::Key_Left:
             case Qt::Key_Down:
-                logic_.setText(box_->text().toStdString());
+                logic_.setText(fromQt(box_->text()));
                 logic_.step(-1);
                 refresh();
                 return true;
             case Qt::Key_Up:
             case Qt::Key_Right:
-                logic_.setText(box_->text().toStdString());
+                logic_.setText(fromQt(box_->text()));
                 logic_.step(1);
                 refresh();
                 return true;
@@ -182,7 +189,7 @@ bool frmRelAngle::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Enter: focusNextChild(); return true;
             case Qt::Key_Escape:
                 box_->setText(entryText_);
-                logic_.setText(entryText_.toStdString());
+                logic_.setText(fromQt(entryText_));
                 return true;
             case Qt::Key_Backspace:
             case Qt::Key_Delete:
@@ -195,21 +202,21 @@ bool frmRelAngle::eventFilter(QObject* watched, QEvent* event) {
         if (ke->matches(QKeySequence::Paste)) {
             // Pasted text meets the same filter as typed keys.
             for (QChar c : QGuiApplication::clipboard()->text()) {
-                std::int16_t k = static_cast<std::int16_t>(c.unicode() < 128 ? c.unicode() : 0);
-                if (k >= 32 && logic_.keyPress(k) == crv::common::KeyVerdict::Passed) box_->insert(QChar(k));
+                std::int16_t k = keyCodeOf(c);
+                if (k >= 32 && logic_.keyPress(k) == crv::common::KeyVerdict::Passed) box_->insert(keyText(k));
             }
-            logic_.setText(box_->text().toStdString());
+            logic_.setText(fromQt(box_->text()));
             return true;
         }
         const QString t = ke->text();
         if (t.isEmpty() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        std::int16_t k = static_cast<std::int16_t>(t.at(0).unicode() < 128 ? t.at(0).unicode() : 0);
+        std::int16_t k = keyCodeOf(t.at(0));
         if (k < 32 || logic_.keyPress(k) != crv::common::KeyVerdict::Passed) {
             QApplication::beep();
             return true;
         }
-        box_->insert(QChar(k));
-        logic_.setText(box_->text().toStdString());
+        box_->insert(keyText(k));
+        logic_.setText(fromQt(box_->text()));
         return true;
     }
     return QDialog::eventFilter(watched, event);

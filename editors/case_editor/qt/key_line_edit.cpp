@@ -7,11 +7,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "crv/common/ui/qt/qt_text.h"
+
 namespace crv::editors {
 
 KeyLineEdit::KeyLineEdit(QWidget* parent) : QLineEdit(parent) {
     setDragEnabled(false);
     setAcceptDrops(false);
+    // Composed input (an input method) reaches no key filter; it may still
+    // bring nothing the case file cannot hold.
+    crv::common::ui::keepStorable(this);
 }
 
 void KeyLineEdit::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include "crv/common/ui/qt/qt_text.h"
+
 namespace crv::editors {
 
 namespace {
@@ -26,7 +28,7 @@ QVariant RfTableModel::data(const QModelIndex& index, int role) const {
     const RfTable& t = editor_.table();
     if (r > t.rowCount() || c > t.columnCount()) return {};
     switch (role) {
-        case Qt::DisplayRole: return QString::fromLatin1(editor_.displayText(r, c).c_str());
+        case Qt::DisplayRole: return crv::common::ui::toQt(editor_.displayText(r, c));
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
         case Qt::BackgroundRole: {
             if (c > t.dataColumnCount()) return {};
@@ -46,7 +48,7 @@ QVariant RfTableModel::headerData(int section, Qt::Orientation orientation, int 
     const RfTable& t = editor_.table();
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole && section < t.rowCount())
-            return QString::fromLatin1(t.SetRowHeader(section + 1).c_str());
+            return crv::common::ui::toQt(t.SetRowHeader(section + 1));
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
@@ -55,7 +57,7 @@ QVariant RfTableModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole) {
         if (t.column(c).hidden()) return QString();
         if (c == t.erpColumn() && !erpHeader_.isEmpty()) return erpHeader_;
-        return QString::fromLatin1(t.column(c).record.header.c_str());
+        return crv::common::ui::toQt(t.column(c).record.header);
     }
     // The Proponent Status header is bold while every row is a proponent or
     // ignored (the state the toggle menu entry names).

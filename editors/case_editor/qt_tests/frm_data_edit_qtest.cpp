@@ -68,6 +68,14 @@ void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(w, k, mods);
 }
 
+// One character as a keyboard sends it: QTest types only ASCII.
+void typeChar(char16_t u) {
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(u)));
+    QApplication::sendEvent(w, &press);
+}
+
 // Records messages and lets a test look at the screen when each is shown.
 struct WatchingPresenter : crv::testing::RecordingPresenter {
     std::function<void(const crv::common::Message&)> onPresent;
@@ -377,6 +385,84 @@ private slots:
         QVERIFY(ignored);
         const auto bg = ed.window->tableModel()->index(ignored - 1, 0).data(Qt::BackgroundRole).value<QBrush>();
         QCOMPARE(bg.color(), QColor(255, 255, 128));
+    }
+
+    // The case file's characters of 0x80-0x9F show as what they are and are
+    // written back as read; typed, each is kept, and a character the file
+    // cannot hold is refused as it is typed and dropped from a paste.
+    void codePageCharactersTypedReadAndWritten() {
+        Workspace ws("code_page");
+        const fs::path file = ws.dir / "Data" / "SampleILS.dat";
+        std::vector<std::string> lines;
+        {
+            const std::string bytes = readBytes(file);
+            for (std::size_t at = 0; at < bytes.size();) {
+                const std::size_t end = bytes.find("\r\n", at);
+                lines.push_back(bytes.substr(at, end - at));
+                at = end + 2;
+            }
+        }
+        const auto terminator = std::find(lines.begin(), lines.end(), " $$$$") - lines.begin();
+        std::string& caseLine = lines[std::size_t(terminator + 2)];
+        caseLine.replace(17, 25, std::string("\x80\x92\x8A\x9C\x9E\x9F") + std::string(19, ' '));
+        lines[2].replace(1, 7, "\x9C\x8A\x9E\x9F   ");  // the first RF source's call letters
+        std::string written;
+        for (const auto& l : lines) written += l + "\r\n";
+        crv::testing::writeBytes(file.string(), written);
+
+        Editor ed(ws, Edition::Field, rec);
+        showActive(*ed.window);
+        auto* site = qobject_cast<QLineEdit*>(ed.window->findChild<QWidget*>("field17"));
+        QVERIFY(site);
+        const QString read =
+            QString(QChar(0x20AC)) + QChar(0x2019) + QChar(0x0160) + QChar(0x0153) + QChar(0x017E) + QChar(0x0178);
+        QCOMPARE(site->text(), read);
+        auto& t = ed.controller->table();
+        int row = 0;
+        for (int r = 1; r <= t.rowCount() && !row; ++r)
+            if (t.cell(r, 1).rfind("\x9C\x8A\x9E\x9F", 0) == 0) row = r;
+        QVERIFY(row);
+        QCOMPARE(shown(*ed.window, row, 1).left(4),
+                 QString(QChar(0x0153)) + QChar(0x0160) + QChar(0x017E) + QChar(0x0178));
+
+        // Typed into the site: "A", then the code page's own characters with
+        // an L stroke and a CJK ideograph among them.
+        site->setFocus();
+        QTRY_VERIFY(site->hasFocus());
+        site->selectAll();
+        type("A");
+        for (char16_t u : {0x2019, 0x20AC, 0x0141, 0x0160, 0x0153, 0x4E2D, 0x017E, 0x0178}) typeChar(u);
+        QString expected = QString("A") + QChar(0x2019) + QChar(0x20AC) + QChar(0x0160) + QChar(0x0153) +
+                           QChar(0x017E) + QChar(0x0178);
+        QCOMPARE(site->text(), expected);
+        QApplication::clipboard()->setText(QString("x") + QChar(0x20AC) + QChar(0x0141) + "y" + QChar(0x4E2D));
+        key(Qt::Key_V, Qt::ControlModifier);
+        expected += QString("x") + QChar(0x20AC) + "y";
+        QCOMPARE(site->text(), expected);
+        crv::testing::saveSnapshot(ed.window.get(), "editors/frmDataEdit_FLD_code_page");
+        key(Qt::Key_Tab);
+
+        // The call letters: a refused character opens the cell with a beep,
+        // what follows replaces the old letters.
+        QVERIFY(ed.controller->tableEditor().setCurrent(row, 1));
+        ed.window->showCase();
+        QVERIFY(ed.window->requestPage(3));
+        QTRY_VERIFY(ed.window->tableView()->hasFocus());
+        typeChar(0x4E2D);
+        QTRY_VERIFY(ed.window->cellText()->hasFocus());
+        typeChar(0x2019);
+        typeChar(0x0141);
+        typeChar(0x20AC);
+        QCOMPARE(ed.window->cellText()->text(), QString(QChar(0x2019)) + QChar(0x20AC));
+        key(Qt::Key_Return);
+        QCOMPARE(t.cell(row, 1).substr(0, 2), std::string("\x92\x80"));
+        crv::testing::saveSnapshot(ed.window.get(), "editors/frmDataEdit_FLD_code_page_table");
+
+        QVERIFY(ed.controller->SaveDataFile());
+        const std::string saved = readBytes(file);
+        QVERIFY(saved.find(" A\x92\x80\x8A\x9C\x9E\x9Fx\x80y              ") != std::string::npos);
+        QVERIFY(saved.find("\r\n \x92\x80     ") != std::string::npos);
+        QVERIFY(saved.find('?') == std::string::npos);
     }
 
     // 1280 rows: the model answers per cell, never per row, and the table

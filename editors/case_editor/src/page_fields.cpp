@@ -313,13 +313,19 @@ KeyAction PageFields::keyPress(int n, std::int16_t& key) {
 }
 
 std::string PageFields::filterPaste(int n, const std::string& text) {
+    std::vector<std::int16_t> keys;
+    keys.reserve(text.size());
+    for (char ch : text) keys.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(ch)));
+    return filterPaste(n, keys);
+}
+
+std::string PageFields::filterPaste(int n, const std::vector<std::int16_t>& keys) {
     FieldBox* f = field(n);
     if (!f) return {};
     std::string out;
-    for (char ch : text) {
-        const unsigned char u = static_cast<unsigned char>(ch);
-        if (u < 32 || u == 127) continue;
-        std::int16_t key = u;
+    for (const std::int16_t code : keys) {
+        if (code < 32 || code == 127) continue;
+        std::int16_t key = code;
         if (f->isPosition()) {
             keyPress(n, key);
             continue;

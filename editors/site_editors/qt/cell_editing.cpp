@@ -8,13 +8,11 @@
 #include <QTableView>
 
 #include "crv/common/ui/qt/lat_lon_edit.h"
+#include "crv/common/ui/qt/qt_text.h"
 
 namespace crv::editors {
 
 namespace {
-// The tables' texts are single-byte (the degree sign is one byte), as the
-// field checks read and write them.
-std::string latin1(const QString& s) { return s.toLatin1().toStdString(); }
 
 // Enter acting as Tab: the focus goes to the next control after the table.
 void focusAfter(QWidget* grid) {
@@ -33,6 +31,7 @@ CellEditing::CellEditing(QTableView* grid, Hooks hooks)
     plain_->setFrame(false);
     plain_->setAlignment(Qt::AlignCenter);
     plain_->installEventFilter(this);
+    common::ui::keepStorable(plain_);
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -148,8 +147,8 @@ void CellEditing::moveTo(int row, int column) {
 
 bool CellEditing::commit() {
     if (state_ == State::Idle) return true;
-    std::string text = latin1(editor_->text());
-    if (!hooks_.commit(row_, column_, text, latin1(before_))) {
+    std::string text = common::ui::fromQt(editor_->text());
+    if (!hooks_.commit(row_, column_, text, common::ui::fromQt(before_))) {
         state_ = State::Invalid;
         place();
         editor_->setFocus();
@@ -249,11 +248,11 @@ bool CellEditing::eventFilter(QObject* watched, QEvent* event) {
     if (hooks_.typed) hooks_.typed();
     if (state_ == State::Idle) begin();
     const QString t = key->text();
-    if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 127 && !ctrl) {
+    if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() != 127 && !ctrl) {
         common::FieldCheck record = hooks_.record(row_, column_);
-        // Latitude and longitude cells are checked whole when committed.
-        if (record.kind == common::kFieldInteger || record.kind == common::kFieldReal) {
-            std::int16_t code = static_cast<std::int16_t>(t[0].unicode());
+        // The position box filters its own keys.
+        if (record.kind != common::kFieldLatLon) {
+            std::int16_t code = common::ui::keyCodeOf(t[0]);
             if (common::FilterKeyPress(record, code) != common::KeyVerdict::Passed) {
                 QApplication::beep();
                 return true;

@@ -1,6 +1,6 @@
 #pragma once
 // What the two site editor windows do alike: the close box asks as Exit
-// does, a text box's Enter and Escape, and running a window until it closes
+// does, a text box's Enter, Escape and refused characters, and running a window until it closes
 // while the main window is hidden.
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,7 +14,9 @@
 
 #include <functional>
 
+#include "crv/common/field_check.h"
 #include "crv/common/ui/qt/form_services.h"
+#include "crv/common/ui/qt/qt_text.h"
 
 namespace crv::editors::detail {
 
@@ -35,7 +37,7 @@ inline bool closeAsExit(QCloseEvent* event, bool alreadyClosed, bool& closing, c
 }
 
 // Enter in a text box commits it and moves on as Tab does; Escape puts back
-// the text the edit began with. True when the key was handled.
+// the text the edit began with. True when the key was handled (or refused).
 inline bool textBoxKey(QKeyEvent* key, QLineEdit* box, const QString& before, const std::function<bool()>& commit) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (commit()) {
@@ -47,6 +49,17 @@ inline bool textBoxKey(QKeyEvent* key, QLineEdit* box, const QString& before, co
     if (key->key() == Qt::Key_Escape) {
         box->setText(before);
         return true;
+    }
+    // The boxes are checked when committed; a character the file cannot
+    // hold is refused at once, as the field checks refuse a key.
+    const QString typed = key->text();
+    if (typed.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        common::FieldCheck freeText;
+        std::int16_t code = common::ui::keyCodeOf(typed[0]);
+        if (common::FilterKeyPress(freeText, code) == common::KeyVerdict::Rejected) {
+            QApplication::beep();
+            return true;
+        }
     }
     return false;
 }

@@ -20,19 +20,20 @@
 
 #include "crv/common/text_utils.h"
 #include "crv/common/ui/qt/lat_lon_options.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/table_rows.h"
 
 namespace crv::editors {
 
 namespace {
-QString qt(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+using common::ui::toQt;
 }  // namespace
 
 QVariant RcvrPointsTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) {
-        if (index.column() == 0) return qt(common::FormatField(index.row() + 1, 4, 0));
-        return qt(editor_.cellText(index.row(), index.column()));
+        if (index.column() == 0) return toQt(common::FormatField(index.row() + 1, 4, 0));
+        return toQt(editor_.cellText(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     if (role == Qt::ForegroundRole && index.column() > 0 && editor_.rowInvalid(index.row())) return QColor(Qt::red);
@@ -42,7 +43,7 @@ QVariant RcvrPointsTable::data(const QModelIndex& index, int role) const {
 
 QVariant RcvrPointsTable::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QString() : qt(editor_.heading(section));
+    return section == 0 ? QString() : toQt(editor_.heading(section));
 }
 
 frmRcvrPts::frmRcvrPts(SiteEditorHost& host, QWidget* parent)
@@ -62,7 +63,7 @@ frmRcvrPts::frmRcvrPts(SiteEditorHost& host, QWidget* parent)
         return ok;
     };
     hooks.record = [this](int, int column) { return editor_.columnRecord(column); };
-    hooks.text = [this](int row, int column) { return qt(editor_.cellText(row, column)); };
+    hooks.text = [this](int row, int column) { return toQt(editor_.cellText(row, column)); };
     hooks.typed = [this] { editor_.noteTyping(); };
     cells_ = std::make_unique<CellEditing>(grid_, hooks);
     cells_->editor()->setObjectName("mskEditInCell");
@@ -73,6 +74,7 @@ frmRcvrPts::frmRcvrPts(SiteEditorHost& host, QWidget* parent)
     description_->setObjectName("txtEditBox");
     description_->setMaxLength(25);
     description_->installEventFilter(this);
+    common::ui::keepStorable(description_);
     (new QVBoxLayout(descFrame))->addWidget(description_);
 
     auto* posFrame = new QGroupBox("Position Format");
@@ -130,8 +132,8 @@ void frmRcvrPts::SetUpForm() {
     const QFontMetrics fm = grid_->fontMetrics();
     grid_->setColumnWidth(0, fm.horizontalAdvance(" 9999 ") + 6);
     for (int c = 1; c <= 3; ++c) {
-        const int text = std::max(fm.horizontalAdvance(qt(editor_.heading(c))),
-                                  fm.horizontalAdvance(c < 3 ? QString("W 077\xB0 00' 00\"   ") : QString("99999")));
+        const int text = std::max(fm.horizontalAdvance(toQt(editor_.heading(c))),
+                                  fm.horizontalAdvance(c < 3 ? toQt("W 077\xB0 00' 00\"   ") : QString("99999")));
         grid_->setColumnWidth(c, text + 6);
     }
     // The table is as wide as its columns; the option frames stand beside it.
@@ -149,8 +151,8 @@ void frmRcvrPts::ShowData() {
         notationOption(i)->setEnabled(f != 0);
         if (f == i) notationOption(i)->setChecked(true);
     }
-    setWindowTitle(qt(editor_.caption()));
-    description_->setText(qt(editor_.descriptionText()));
+    setWindowTitle(common::ui::displayToQt(editor_.caption()));
+    description_->setText(toQt(editor_.descriptionText()));
     table_.refresh();
     cells_->moveTo(0, 1);
     QApplication::restoreOverrideCursor();
@@ -179,13 +181,13 @@ void frmRcvrPts::runCommand(bool (RcvrPointsEditor::*command)()) {
         SetUpForm();
         ShowData();
     } else {
-        setWindowTitle(qt(editor_.caption()));
+        setWindowTitle(common::ui::displayToQt(editor_.caption()));
     }
 }
 
 bool frmRcvrPts::commitDescription() {
-    std::string text = description_->text().toLatin1().toStdString();
-    editor_.commitDescription(text, descriptionBefore_.toLatin1().toStdString());
+    std::string text = common::ui::fromQt(description_->text());
+    editor_.commitDescription(text, common::ui::fromQt(descriptionBefore_));
     descriptionActive_ = false;
     return true;
 }

@@ -18,19 +18,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/table_rows.h"
 
 namespace crv::editors {
 
 namespace {
-QString qt(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-QString heading(const char* text) { return QString::fromLatin1(text).replace('\r', '\n'); }
+using common::ui::toQt;
+QString heading(const char* text) { return toQt(text).replace('\r', '\n'); }
 }  // namespace
 
 QVariant UserDataTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? qt(editor_.xText(index.row())) : qt(editor_.cellText(index.row()));
+        return index.column() == 0 ? toQt(editor_.xText(index.row())) : toQt(editor_.cellText(index.row()));
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     // A value read from a file outside its range stands out until corrected.
     if (role == Qt::ForegroundRole && index.column() == 1 && editor_.cellInvalid(index.row())) return QColor(Qt::red);
@@ -66,7 +67,7 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
         r.decimals = static_cast<std::int16_t>(v.decimals);
         return r;
     };
-    hooks.text = [this](int row, int) { return qt(editor_.cellText(row)); };
+    hooks.text = [this](int row, int) { return toQt(editor_.cellText(row)); };
     hooks.typed = [this] { editor_.noteTyping(); };
     cells_ = std::make_unique<CellEditing>(grid_, hooks);
     cells_->editor()->setObjectName("mskEditInCell");
@@ -83,7 +84,10 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
     gainRow->addWidget(new QLabel("Main Beam Gain"));
     gainRow->addWidget(gain_);
     gainRow->addWidget(new QLabel("dBi"));
-    for (QLineEdit* box : {description_, gain_}) box->installEventFilter(this);
+    for (QLineEdit* box : {description_, gain_}) {
+        box->installEventFilter(this);
+        common::ui::keepStorable(box);
+    }
 
     kindFrame_ = new QGroupBox(patternMode ? "Pattern Type" : "Calibration Type");
     auto* kindLayout = new QVBoxLayout(kindFrame_);
@@ -174,9 +178,9 @@ void frmUserData::ShowData() {
     cells_->reset();
     kindOption(editor_.kind())->setChecked(true);
     scaleOption(editor_.scale())->setChecked(true);
-    setWindowTitle(qt(editor_.caption()));
-    description_->setText(qt(editor_.descriptionText()));
-    gain_->setText(qt(editor_.gainText()));
+    setWindowTitle(common::ui::displayToQt(editor_.caption()));
+    description_->setText(toQt(editor_.descriptionText()));
+    gain_->setText(toQt(editor_.gainText()));
     table_.refresh();
     cells_->moveTo(0, 1);
 }
@@ -187,20 +191,20 @@ void frmUserData::runCommand(bool (UserDataEditor::*command)()) {
         SetUpForm();
         ShowData();
     } else {
-        setWindowTitle(qt(editor_.caption()));
+        setWindowTitle(common::ui::displayToQt(editor_.caption()));
     }
 }
 
 bool frmUserData::commitBox(QLineEdit* box) {
-    std::string text = box->text().toLatin1().toStdString();
-    const std::string before = boxBefore_.toLatin1().toStdString();
+    std::string text = common::ui::fromQt(box->text());
+    const std::string before = common::ui::fromQt(boxBefore_);
     const bool ok = box == description_ ? editor_.commitDescription(text, before) : editor_.commitGain(text, before);
     if (!ok) {
         boxInvalid_ = true;
         box->setFocus();
         return false;
     }
-    box->setText(qt(text));
+    box->setText(toQt(text));
     boxInvalid_ = false;
     activeBox_ = nullptr;
     return true;

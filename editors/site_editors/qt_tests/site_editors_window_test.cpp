@@ -3,9 +3,11 @@
 // each editor kind go to build/snapshots/editors/.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -32,6 +34,20 @@ void typeInCell(CellEditing& cells, const QString& text) {
     e->selectAll();
     QTest::keyClicks(e, text);
     QTest::keyClick(e, Qt::Key_Return);
+}
+// A bare X server has no window manager to activate a window; focus needs an
+// active one, so the test asks for it itself.
+void showActive(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+// One character as a keyboard sends it: QTest types only ASCII.
+void typeChar(QWidget* w, char16_t u) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(u)));
+    QApplication::sendEvent(w, &press);
 }
 }  // namespace
 
@@ -211,6 +227,74 @@ private slots:
         frmRcvrPts points(host);
         points.show();
         check(points, "receiver_points_rows");
+    }
+
+    // A description read with the characters of 0x80-0x9F shows them and is
+    // written back byte for byte; typed, those characters are kept and the
+    // ones the file cannot hold refused, and a paste drops them. A number
+    // cell refuses them like any letter.
+    void descriptionsKeepTheFilesCharacters() {
+        FakeHost host;
+        // The description line: 25 characters, blanks kept.
+        const auto line1 = [](std::string text) {
+            text.resize(25, ' ');
+            return text + "\r\n";
+        };
+        test::writeBytes(host.folder + "RcvrTest.pts",
+                         line1("\x80\x92\x8A\x9C\x9E\x9F points") + " 0 \r\n10.000   180.0    500\r\n");
+        frmRcvrPts w(host);
+        showActive(w);
+        host.openPaths = {host.folder + "RcvrTest.pts"};
+        w.action("mnuOpen")->trigger();
+        QCOMPARE(w.descriptionBox()->text(), QString(QChar(0x20AC)) + QChar(0x2019) + QChar(0x0160) + QChar(0x0153) +
+                                                 QChar(0x017E) + QChar(0x0178) + " points");
+        snap(w, "receiver_points_code_page");
+        host.answers = {MessageAnswer::Ok};
+        host.savePaths_ = {host.folder + "same.pts"};
+        w.action("mnuSave")->trigger();
+        QCOMPARE(test::readBytes(host.folder + "same.pts"), test::readBytes(host.folder + "RcvrTest.pts"));
+
+        // A number cell takes none of them.
+        w.cells().moveTo(0, 3);
+        w.cells().editor()->selectAll();
+        QTest::keyClicks(w.cells().editor(), "7");
+        for (char16_t u : {0x20AC, 0x0141, 0x4E2D}) typeChar(w.cells().editor(), u);
+        QCOMPARE(w.cells().editor()->text(), QString("7"));
+        QTest::keyClick(w.cells().editor(), Qt::Key_Escape);
+
+        QLineEdit* box = w.descriptionBox();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, "Q");
+        for (char16_t u : {0x2019, 0x0141, 0x20AC, 0x0160, 0x4E2D, 0x0153, 0x017E, 0x0178}) typeChar(box, u);
+        QString expected = QString("Q") + QChar(0x2019) + QChar(0x20AC) + QChar(0x0160) + QChar(0x0153) +
+                           QChar(0x017E) + QChar(0x0178);
+        QCOMPARE(box->text(), expected);
+        QApplication::clipboard()->setText(QString(QChar(0x4E2D)) + "x" + QChar(0x0141) + QChar(0x2019));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        expected += QString("x") + QChar(0x2019);
+        QCOMPARE(box->text(), expected);
+        snap(w, "receiver_points_code_page_typed");
+        QTest::keyClick(box, Qt::Key_Return);
+        host.answers = {MessageAnswer::Ok};
+        host.savePaths_ = {host.folder + "typed.pts"};
+        w.action("mnuSave")->trigger();
+        QCOMPARE(test::readBytes(host.folder + "typed.pts").substr(0, 27), line1("Q\x92\x80\x8A\x9C\x9E\x9Fx\x92"));
+
+        // The pattern editor's description alike.
+        frmUserData pattern(host, true);
+        showActive(pattern);
+        QLineEdit* description = pattern.descriptionBox();
+        description->setFocus();
+        QTRY_VERIFY(description->hasFocus());
+        for (char16_t u : {0x0178, 0x4E2D, 0x20AC, 0x0141}) typeChar(description, u);
+        QCOMPARE(description->text(), QString(QChar(0x0178)) + QChar(0x20AC));
+        QTest::keyClick(description, Qt::Key_Return);
+        host.answers = {MessageAnswer::Ok};
+        host.savePaths_ = {host.folder + "FmHor02.pat"};
+        pattern.action("mnuSave")->trigger();
+        QCOMPARE(test::readBytes(host.folder + "FmHor02.pat").substr(0, 27), line1("\x9F\x80"));
     }
 
     void receiverPointsEditor() {

@@ -29,11 +29,9 @@ protected:
         const bool editKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
         if (!editKey && typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F &&
             !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            // The model decides on the box's text as it is now. A character
-            // beyond Windows-1252's first page goes to it as DEL, which no
-            // identifier or number box takes.
-            const char16_t u = typed[0].unicode();
-            std::int16_t code = static_cast<std::int16_t>(u < 0x100 ? u : 0x7F);
+            // The model decides on the box's text as it is now, a character
+            // the code page cannot hold included.
+            std::int16_t code = crv::common::ui::keyCodeOf(typed[0]);
             pushBox(this, fields_, k_);
             switch (fields_.filterKey(k_, code, hasSelectedText())) {
                 case crv::common::KeyVerdict::Passed: break;

@@ -109,6 +109,13 @@ TEST(ProponentEntry, IdentifierTakesOnlyFileNameCharacters) {
         std::int16_t key = c;
         EXPECT_EQ(m.fields().filterKey(ProponentEntryModel::Identifier, key), crv::common::KeyVerdict::Rejected) << c;
     }
+    // A character the files cannot hold is refused by every box, with the beep even when full.
+    for (const char* text : {"", "ABCDEFG"}) {
+        m.fields().box(ProponentEntryModel::Identifier).setText(text);
+        std::int16_t beyond = crv::common::kKeyNotInCodePage;
+        EXPECT_EQ(m.fields().filterKey(ProponentEntryModel::Identifier, beyond), crv::common::KeyVerdict::Rejected);
+        EXPECT_EQ(beyond, 0);
+    }
     m.fields().box(ProponentEntryModel::Identifier).setText("");
     std::int16_t key = 'k';
     EXPECT_EQ(m.fields().filterKey(ProponentEntryModel::Identifier, key), crv::common::KeyVerdict::Passed);

@@ -8,6 +8,7 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/printing.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/viewers/plot_dialogs/qt/plot_dialogs.h"
 #include "crv/viewers/plot_window/qt/print_job.h"
 
@@ -433,7 +434,7 @@ void frmPlotScreen::mouseOverPage(QPoint pixel) {
     const double y = 0.5 + 10.0 * pixel.y() / std::max(1, view_->height());
     const auto text = controller_.cursorReadout(x, y, services_.geodesy);
     view_->setCursor(text ? Qt::CrossCursor : Qt::ArrowCursor);
-    status_[0]->setText(text ? QString::fromLatin1("Cursor:  ") + QString::fromLatin1(*text) : QString());
+    status_[0]->setText(text ? "Cursor:  " + crv::common::ui::toQt(*text) : QString());
 }
 
 void frmPlotScreen::mouseOutsidePage() { status_[0]->clear(); }

@@ -6,6 +6,7 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/printing.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/viewers/plot_window/qt/print_job.h"
 #include "crv/viewers/report_layout.h"
 
@@ -35,20 +36,8 @@ namespace crv::viewers {
 
 using namespace crv::common;
 
-QString fromWindows1252(std::string_view bytes) {
-    // 0x80..0x9F of Windows-1252; the rest is Latin-1.
-    static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        out += QChar(u >= 0x80 && u < 0xA0 ? k80[u - 0x80] : char16_t(u));
-    }
-    return out;
-}
+using crv::common::ui::displayToQt;
+using crv::common::ui::toQt;
 
 namespace {
 // The frames' design: 120 twips of margin round the text, buttons of 360 by
@@ -233,7 +222,7 @@ void frmReport::SizeReportWindow() {
 
 void frmReport::LoadFile() {
     const auto error = controller_.LoadFile();
-    setWindowTitle(QString::fromLatin1(controller_.caption()));
+    setWindowTitle(displayToQt(controller_.caption()));
     reportLabel_->setText(QString::fromStdString(controller_.reportLabelText()));
     prevReport_->setEnabled(controller_.prevReportEnabled());
     nextReport_->setEnabled(controller_.nextReportEnabled());
@@ -242,7 +231,7 @@ void frmReport::LoadFile() {
 }
 
 void frmReport::LoadPage() {
-    QString page = fromWindows1252(controller_.pageText());
+    QString page = toQt(controller_.pageText());
     page.remove(QLatin1Char('\r'));
     text_->setPlainText(page);
     pageLabel_->setText(QString::fromStdString(controller_.pageLabelText()));
@@ -313,12 +302,12 @@ bool frmReport::PrintReport(int fromPage, int toPage) {
         painter.setFont(font);
         const QFontMetricsF fm(painter.font(), painter.device());
         const double ascent = fm.ascent();
-        const QString header = fromWindows1252(footerHeader(controller_.currentName()));
+        const QString header = displayToQt(footerHeader(controller_.currentName()));
         for (std::size_t i = 0; i < pages.size(); ++i) {
             if (i > 0) p.newPage();
             double y = g.top;
             for (const std::string& line : pages[i].lines) {
-                painter.drawText(QPointF(g.left, y + ascent), fromWindows1252(line));
+                painter.drawText(QPointF(g.left, y + ascent), toQt(line));
                 y += g.lineHeight;
             }
             const QString number = QString::fromStdString(footerPage(pages[i].number));

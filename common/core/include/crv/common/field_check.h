@@ -54,7 +54,14 @@ enum class KeyVerdict {
     Rejected,   // keyCode is 0; the window sounds the beep
 };
 
-// Called before the box sees a key press (keyCode is the character code).
+// The key code of a typed character that Windows-1252, the code page of the
+// data files, cannot hold (the windows hand it over in place of a byte). Every
+// box refuses it, a free-text box too: what a box shows must be what its file
+// will hold, never a character quietly changed on saving.
+constexpr std::int16_t kKeyNotInCodePage = 0x100;
+
+// Called before the box sees a key press (keyCode is the character's
+// Windows-1252 code, or kKeyNotInCodePage).
 KeyVerdict FilterKeyPress(FieldCheck& field, std::int16_t& keyCode);
 
 // Reads a date as typed ("2/5/02", "12/31/1999", "2-5-02"); returns false when

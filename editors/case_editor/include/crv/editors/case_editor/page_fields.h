@@ -116,8 +116,12 @@ public:
     KeyAction keyPress(int n, std::int16_t& key);
     // Pasted text as the field's key filter lets it in: control characters and
     // line breaks dropped, letters upper-cased where typing does so, digits of
-    // a position placed into its mask. Returns the text to insert ("" for a
-    // position, whose value the filter has already changed).
+    // a position placed into its mask, characters the files cannot hold
+    // (kKeyNotInCodePage) dropped like every other refused key. Returns the
+    // text to insert ("" for a position, whose value the filter has already
+    // changed). The keys are the pasted characters' codes, one each.
+    std::string filterPaste(int n, const std::vector<std::int16_t>& keys);
+    // The same for a text of Windows-1252 bytes.
     std::string filterPaste(int n, const std::string& text);
     void textChanged(int n, const std::string& text);
     // A list or check box choice made by the user; false when it was declined

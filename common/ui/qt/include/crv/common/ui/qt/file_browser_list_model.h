@@ -27,7 +27,4 @@ private:
     std::vector<BrowserColumn> columns_;
 };
 
-// Texts of the data files are Windows-1252.
-QString fromWindows1252(std::string_view text);
-
 }  // namespace crv::common::ui

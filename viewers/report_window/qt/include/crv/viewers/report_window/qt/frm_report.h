@@ -74,7 +74,4 @@ private:
     QMenu* fileMenu_ = nullptr;
 };
 
-// Report texts are Windows-1252.
-QString fromWindows1252(std::string_view bytes);
-
 }  // namespace crv::viewers
