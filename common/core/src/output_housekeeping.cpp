@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
+#include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/platform/text_file.h"
 
 namespace crv::common {
 
@@ -94,6 +97,23 @@ void CheckOutputDir(const std::string& outputFolder, int mode, bool ask, bool& c
         }
     }
     DeleteOutputFiles(mode, folder);
+}
+
+std::optional<std::string> SingleRunCopy(const std::string& outputFolder) {
+    if (outputFolder.empty()) return std::nullopt;
+    const std::string folder = AddBackslash(outputFolder);
+    std::optional<std::string> copy;
+    for (const auto& entry : FindEntries(folder, "*")) {
+        if (isRunFolder(folder, entry)) return std::nullopt;
+        if (!equalsNoCase(entry.name, "rfi.plt")) continue;
+        if (copy || entry.isFolder || entry.isLink) return std::nullopt;
+        copy = entry.name;
+    }
+    if (!copy) return std::nullopt;
+    // A FIFO or device by that name is refused before a byte is read.
+    auto bytes = crv::platform::readRegularFile(folder + *copy, kCaseFileMaxBytes);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 void DeleteOutputFiles(int mode, const std::string& folder) {

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
+#include "crv/common/data_file_read.h"
 #include "crv/common/dialog_services.h"
 #include "crv/common/file_system.h"
 #include "crv/common/output_housekeeping.h"
 #include "crv/common/text_utils.h"
+#include "crv/platform/text_file.h"
 
 namespace crv::main {
 
@@ -181,23 +184,54 @@ AfterCommand MainController::OpenRecent(const std::string& fullPath) {
 }
 
 AfterCommand MainController::OpenCase() {
+    // The case as it stands before the editor saves it: a run copy with
+    // these bytes was made from this case file.
+    const std::string opened = casePath();
+    auto read = crv::platform::readRegularFile(opened, kCaseFileMaxBytes);
+    const std::optional<std::string> asOpened = read ? std::optional<std::string>(std::move(*read)) : std::nullopt;
     std::int32_t result = 1;
     s_.entries.EditDataFile(result);
     doRefresh();
-    if (closePending_) return AfterCommand::Nothing;
+    if (closePending_ || (result != 2 && result != 3)) return AfterCommand::Nothing;
+    if (result == 3 && !s_.entries.SetUpPrinter()) return AfterCommand::Nothing;
+    // Single runs share the output folder: rerunning the case replaces its
+    // own results, but another case's go only when the user says so.
+    const std::string path = casePath();
     bool cancel = false;
-    if (result == 2) {
-        CheckOutputDir(s_.state.OutputFolder, 2, false, cancel, s_.presenter);
-        s_.run.RunSimulation(s_.state.OutputFolder, s_.state.CaseFile);
-        return AfterCommand::OpenResultsMenu;
-    }
-    if (result == 3) {
-        if (!s_.entries.SetUpPrinter()) return AfterCommand::Nothing;
-        CheckOutputDir(s_.state.OutputFolder, 2, false, cancel, s_.presenter);
-        s_.run.RunSimulation(s_.state.OutputFolder, s_.state.CaseFile);
-        if (!closePending_) s_.run.PrintResults(s_.state.OutputFolder);
-    }
+    const bool own = resultsAreOf(path, path == opened ? asOpened : std::nullopt);
+    CheckOutputDir(s_.state.OutputFolder, 2, !own, cancel, s_.presenter);
+    if (cancel) return AfterCommand::Nothing;
+    s_.run.RunSimulation(s_.state.OutputFolder, s_.state.CaseFile);
+    noteRun(s_.state.OutputFolder, path);
+    if (result == 2) return AfterCommand::OpenResultsMenu;
+    if (!closePending_) s_.run.PrintResults(s_.state.OutputFolder);
     return AfterCommand::Nothing;
+}
+
+std::string MainController::casePath() const { return s_.state.DataFolder + s_.state.CaseFile; }
+
+// The output folder's results are the case's own when its run copy is byte
+// for byte this case file as this program last ran it there, or (when this
+// program has not, as after a restart or a run by the other edition) as the
+// editor opened it. An edited and saved case thus still owns the results of
+// its earlier run, and another case file never does, whatever it holds. Results
+// without a run copy, or those of a several-file run, belong to no case that
+// can be told: they are asked about.
+bool MainController::resultsAreOf(const std::string& path, const std::optional<std::string>& asOpened) const {
+    const auto copy = SingleRunCopy(s_.state.OutputFolder);
+    if (!copy) return false;
+    if (lastRun_ && lastRun_->folder == AddBackslash(s_.state.OutputFolder) && lastRun_->copy == *copy)
+        return lastRun_->casePath == path;
+    return asOpened && *asOpened == *copy;
+}
+
+void MainController::noteRun(const std::string& runFolder, const std::string& path) {
+    lastRun_.reset();
+    auto copy = SingleRunCopy(runFolder);
+    const auto bytes = crv::platform::readRegularFile(path, kCaseFileMaxBytes);
+    // Only a copy of this very file is noted: a run refused before its copy
+    // (the folder in use by another run) leaves whatever the folder held.
+    if (copy && bytes && *copy == *bytes) lastRun_ = LastRun{AddBackslash(runFolder), path, std::move(*copy)};
 }
 
 void MainController::FileResults() {
@@ -249,8 +283,10 @@ AfterCommand MainController::runFiles(const FileSelection& sel, bool print) {
     const std::string output = AddBackslash(s_.state.OutputFolder);
     if (sel.SelFile.find('|') == std::string::npos) {
         s_.run.RunSimulation(output, sel.SelFile);
+        noteRun(output, s_.state.DataFolder + sel.SelFile);
         if (print && !closePending_) s_.run.PrintResults(output);
     } else {
+        lastRun_.reset();  // the folder now holds run folders of several cases
         std::string files = sel.SelFile;
         for (;;) {
             const std::string name = NextToken("|", files);

@@ -6,8 +6,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
+
+#include <sys/stat.h>
 
 #include "crv/common/configuration.h"
+#include "crv/common/output_housekeeping.h"
 #include "crv/main/app/main_controller.h"
 
 using namespace crv::main;
@@ -35,6 +40,8 @@ struct FakeRun : RunControl {
     int navaidCount = 1;
     int rfCount = 1;
     std::function<void()> duringCall;
+    // What the run leaves in its folder (nothing unless a test says).
+    std::function<void(const std::string& folder, const std::string& file)> onRun;
     void SearchForProponents(float lat, float lon, float radius, std::int32_t& count) override {
         calls.push_back("SearchForProponents " + std::to_string(static_cast<int>(lat)) + " " +
                         std::to_string(static_cast<int>(lon)) + " " + std::to_string(static_cast<int>(radius)));
@@ -52,6 +59,7 @@ struct FakeRun : RunControl {
     }
     void RunSimulation(const std::string& folder, const std::string& file) override {
         calls.push_back("RunSimulation " + folder + " " + file);
+        if (onRun) onRun(folder, file);
         if (duringCall) duringCall();
     }
     void PrintResults(const std::string& folder) override { calls.push_back("PrintResults " + folder); }
@@ -366,4 +374,224 @@ TEST_F(Fixture, TheProgramExitingLastKeepsTheOtherProgramsChanges) {
     EXPECT_EQ(file.get("General", "Animation"), "ON");
     for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
     ::unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(e.path(), folder).string());
+    return names;
+}
+
+const std::string kCaseA = "CRV Version 5.0.6\r\n QKV 1 case A\r\n";
+const std::string kCaseB = "CRV Version 5.0.6\r\n QXY 2 case B\r\n";
+
+// The editor's File > Save, Run Simulation (and Save, Run, and Print) on case
+// a.dat, by what the output folder holds: the results go without a question
+// only when they are this case's own.
+struct EditorRun : Fixture {
+    struct Row {
+        const char* what;
+        std::function<void(EditorRun&)> before;    // the output folder and data files
+        std::function<void(EditorRun&)> inEditor;  // what the user did in the editor
+        bool asks;
+    };
+    fs::path out() const { return root / "Output"; }
+    fs::path data() const { return root / "Data"; }
+    void restart() {
+        fs::remove_all(out());
+        fs::remove_all(data());
+        fs::create_directories(out());
+        fs::create_directories(data());
+        writeBytes(data() / "a.dat", kCaseA);
+        writeBytes(data() / "b.dat", kCaseB);
+        presenter.messages.clear();
+        run.calls.clear();
+        calls.clear();
+        entries.EditDataFile = [this](std::int32_t& r) {
+            calls.push_back("EditDataFile " + state.CaseFile);
+            if (inEditor) inEditor(*this);
+            r = editResult;
+        };
+        entries.SetUpPrinter = [this] {
+            calls.push_back("SetUpPrinter, " + std::to_string(presenter.messages.size()) + " messages before");
+            return true;
+        };
+        controller =
+            std::make_unique<MainController>(MainServices{state, *store, presenter, entries, run, dialogs, identity});
+    }
+    AfterCommand openA() {
+        selections = {FileSelection{data().string(), "a.dat", 1}};
+        return controller->FileOpen();
+    }
+    std::function<void(EditorRun&)> inEditor;
+};
+
+}  // namespace
+
+TEST_F(EditorRun, AsksOnlyWhenTheResultsAreNotThisCasesOwn) {
+    const std::vector<Row> rows = {
+        {"an empty output folder", [](EditorRun&) {}, nullptr, false},
+        {"search files only",
+         [](EditorRun& t) {
+             for (const char* f : {"nav@QKVX.plt", "nav@QKVX.txt", "loc@QKVX.plt", "fm@QKV.plt", "fm@QKV.txt"})
+                 writeBytes(t.out() / f, "x\r\n");
+         },
+         nullptr, false},
+        {"this case's results",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "Rfi.plt", kCaseA);
+             writeBytes(t.out() / "Rfi.txt", "report\r\n");
+             writeBytes(t.out() / "01____A2.plt", "plot");
+         },
+         nullptr, false},
+        {"this case's results, the run copy spelled in capitals",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "RFI.PLT", kCaseA);
+             writeBytes(t.out() / "Rfi.txt", "report\r\n");
+         },
+         nullptr, false},
+        {"this case's results, the case edited and saved in the editor",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "Rfi.plt", kCaseA);
+             writeBytes(t.out() / "Rfi.txt", "report\r\n");
+         },
+         [](EditorRun& t) { writeBytes(t.data() / "a.dat", kCaseA + " edited\r\n"); }, false},
+        {"another case's results",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "Rfi.plt", kCaseB);
+             writeBytes(t.out() / "Rfi.txt", "report\r\n");
+             writeBytes(t.out() / "01____A2.plt", "plot");
+         },
+         nullptr, true},
+        {"results without a run copy",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "Rfi.txt", "report\r\n");
+             writeBytes(t.out() / "01____A2.plt", "plot");
+         },
+         nullptr, true},
+        {"two spellings of the run copy",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "Rfi.plt", kCaseA);
+             writeBytes(t.out() / "rfi.plt", kCaseB);
+         },
+         nullptr, true},
+        {"this case's copy beside the run folders of a several-file run",
+         [](EditorRun& t) {
+             writeBytes(t.out() / "Rfi.plt", kCaseA);
+             fs::create_directories(t.out() / "b");
+             writeBytes(t.out() / "b" / "Rfi.plt", kCaseB);
+             writeBytes(t.out() / "b" / "Rfi.txt", "report\r\n");
+         },
+         nullptr, true},
+        {"this case's results, the case saved under another name in the editor",
+         [](EditorRun& t) { writeBytes(t.out() / "Rfi.plt", kCaseA); },
+         [](EditorRun& t) {
+             writeBytes(t.data() / "a2.dat", kCaseA);
+             t.state.CaseFile = "a2.dat";
+         },
+         true},
+        {"this case's results, another case opened in the editor",
+         [](EditorRun& t) { writeBytes(t.out() / "Rfi.plt", kCaseA); },
+         [](EditorRun& t) { t.state.CaseFile = "b.dat"; }, true},
+        {"a FIFO named Rfi.plt", [](EditorRun& t) { ASSERT_EQ(::mkfifo((t.out() / "Rfi.plt").c_str(), 0600), 0); },
+         nullptr, true},
+        {"a link named Rfi.plt to this case",
+         [](EditorRun& t) { fs::create_symlink(t.data() / "a.dat", t.out() / "Rfi.plt"); }, nullptr, true},
+    };
+    for (const std::int32_t result : {2, 3}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (result == 3 ? ", run and print" : ", run"));
+            restart();
+            editResult = result;
+            inEditor = row.inEditor;
+            row.before(*this);
+            const auto held = namesIn(out());
+            presenter.answers = {MessageAnswer::Cancel};
+            const AfterCommand after = openA();
+            const std::string runCall = "RunSimulation " + state.OutputFolder + " " + state.CaseFile;
+            if (row.asks) {
+                ASSERT_EQ(presenter.messages.size(), 1u);
+                EXPECT_EQ(presenter.messages[0].title, "Warning");
+                EXPECT_EQ(presenter.messages[0].text, crv::common::checkOutputDirText(2));
+                EXPECT_EQ(presenter.messages[0].buttons, crv::common::MessageButtons::OkCancel);
+                // Cancel: no run, no print, every file where it was.
+                EXPECT_TRUE(run.calls.empty());
+                EXPECT_EQ(namesIn(out()), held);
+                EXPECT_EQ(after, AfterCommand::Nothing);
+            } else {
+                EXPECT_TRUE(presenter.messages.empty());
+                std::vector<std::string> expected = {runCall};
+                if (result == 3) expected.push_back("PrintResults " + state.OutputFolder);
+                EXPECT_EQ(run.calls, expected);
+                // Only the search files stay for the new run.
+                for (const auto& name : namesIn(out())) EXPECT_NE(name.find('@'), std::string::npos) << name;
+                EXPECT_EQ(after, result == 2 ? AfterCommand::OpenResultsMenu : AfterCommand::Nothing);
+            }
+            // The printer is chosen before anything is asked or deleted.
+            if (result == 3) {
+                EXPECT_EQ(calls.back(), "SetUpPrinter, 0 messages before");
+            }
+        }
+    }
+}
+
+TEST_F(EditorRun, OkReplacesAnotherCasesResults) {
+    restart();
+    editResult = 2;
+    writeBytes(out() / "Rfi.plt", kCaseB);
+    writeBytes(out() / "Rfi.txt", "report\r\n");
+    writeBytes(out() / "fm@QKV.plt", "x\r\n");
+    presenter.answers = {MessageAnswer::Ok};
+    EXPECT_EQ(openA(), AfterCommand::OpenResultsMenu);
+    EXPECT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(namesIn(out()), (std::set<std::string>{"fm@QKV.plt"}));
+    EXPECT_EQ(run.calls, (std::vector<std::string>{"RunSimulation " + state.OutputFolder + " a.dat"}));
+}
+
+// The program remembers which case file it ran into the output folder: the
+// case, edited and saved without a run, still owns those results; a file of
+// another name with the very same bytes does not.
+TEST_F(EditorRun, ACaseRunHereOwnsItsResultsByItsName) {
+    restart();
+    run.onRun = [this](const std::string& folder, const std::string& file) {
+        fs::copy_file(state.DataFolder + file, folder + "Rfi.plt", fs::copy_options::overwrite_existing);
+        writeBytes(folder + "Rfi.txt", "report\r\n");
+    };
+    selections = {FileSelection{data().string(), "a.dat", 2}};
+    EXPECT_EQ(controller->SimRun(), AfterCommand::OpenResultsMenu);
+    ASSERT_EQ(bytesOf(out() / "Rfi.plt"), kCaseA);
+
+    // Edited and saved, the editor left without a run.
+    editResult = 1;
+    inEditor = [](EditorRun& t) { writeBytes(t.data() / "a.dat", kCaseA + " edited\r\n"); };
+    openA();
+    inEditor = nullptr;
+    editResult = 2;
+    EXPECT_EQ(openA(), AfterCommand::OpenResultsMenu);
+    EXPECT_TRUE(presenter.messages.empty());
+    EXPECT_EQ(run.calls.size(), 2u);
+
+    // A copy of the case under another name: the results are a.dat's.
+    fs::copy_file(data() / "a.dat", data() / "c.dat");
+    presenter.answers = {MessageAnswer::Cancel};
+    selections = {FileSelection{data().string(), "c.dat", 1}};
+    EXPECT_EQ(controller->FileOpen(), AfterCommand::Nothing);
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].title, "Warning");
+    EXPECT_EQ(run.calls.size(), 2u);
+    EXPECT_EQ(bytesOf(out() / "Rfi.txt"), "report\r\n");
 }

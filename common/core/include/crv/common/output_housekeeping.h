@@ -7,6 +7,7 @@
 //   0  keeps nothing                 (File > New, Navaid > Manual Entry)
 //   1  keeps the navaid search files (Navaid > Select Navaid)
 //   2  keeps every search file       (simulation runs, opening a case)
+#include <optional>
 #include <string>
 
 #include "crv/common/messages.h"
@@ -20,6 +21,13 @@ namespace crv::common {
 // is left as the caller set it. An empty `outputFolder` names no folder and
 // holds no output.
 void CheckOutputDir(const std::string& outputFolder, int mode, bool ask, bool& cancel, MessagePresenter& presenter);
+
+// The bytes of the run copy ("Rfi.plt", any letter case) that a run of one
+// case leaves in `outputFolder`: the one copy of the case file the folder's
+// results were computed from. Nothing when the folder holds no such copy,
+// more than one spelling of it, a link or anything but a regular file by that
+// name, or a run folder of a several-file run (results of other cases).
+std::optional<std::string> SingleRunCopy(const std::string& outputFolder);
 
 // The question's text for a mode.
 std::string checkOutputDirText(int mode);

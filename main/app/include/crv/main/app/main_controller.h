@@ -4,6 +4,7 @@
 // new-case workflow. The window binds its menu actions to these members.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,9 @@ private:
     AfterCommand selectNavaid();
     AfterCommand searchAndOpen(int cleanMode);
     AfterCommand runFiles(const FileSelection& sel, bool print);
+    std::string casePath() const;
+    bool resultsAreOf(const std::string& casePath, const std::optional<std::string>& asOpened) const;
+    void noteRun(const std::string& runFolder, const std::string& casePath);
     AfterCommand finish(AfterCommand after) const;
     void setBusy(bool busy);
     void doRefresh() const;
@@ -94,6 +98,12 @@ private:
     bool busy_ = false;
     bool closePending_ = false;
     bool browserReload_ = false;  // File > Open's browser state
+    // The last run of one case into the output folder: the folder, the case
+    // file and the run copy it left there.
+    struct LastRun {
+        std::string folder, casePath, copy;
+    };
+    std::optional<LastRun> lastRun_;
 };
 
 // Tools > Dates of Database Files: the text of the message.
