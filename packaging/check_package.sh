@@ -1,31 +1,42 @@
 #!/usr/bin/env bash
 # Builds the Debian package the way a release is built (no tests, GoogleTest
-# not even looked for), checks what it holds and what it depends on, unpacks
-# it into a scratch root, finds every library each binary needs, validates
-# the desktop entries, and starts the unpacked CRV_Sci under an X server with
+# not even looked for, the flags of dpkg-buildflags), checks what it holds and
+# what it depends on, runs lintian on it (no error, no warning but those
+# explained below), checks every binary's hardening, unpacks it into a
+# scratch root, finds every library each binary needs, validates the desktop
+# entries, and starts the unpacked CRV_Sci under an X server with
 # a window manager: once with no settings at all, once on a sample workspace
 # written by the unpacked crv_sample. Each start reaches the main window and
 # leaves through File > Exit with status 0. The programs must hold no
 # test-only code (recording presenter, window pictures, fake engine).
-# Usage: packaging/check_package.sh [BUILD_DIR]
+# Usage: packaging/check_package.sh [BUILD_DIR]   (CRV_JOBS: parallel jobs)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-package}"
-version="$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+# The package's version is the programs' own, the one their About box shows.
+version="$(sed -n 's/^version=//p' "$root/resources/identity/identity_fld.txt")"
 arch="$(dpkg --print-architecture)"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 deb="corvane_${version}_${arch}.deb"
+# Where the package keeps the engine: a folder of its own, off the loader's path.
+engine="./usr/lib/$multiarch/corvane/libcrv50.so"
 
 fail() {
   echo "package check: $*" >&2
   exit 1
 }
 
+command -v lintian >/dev/null || fail "lintian is missing (scripts/deps.sh tests installs it)"
+changelog_version="$(dpkg-parsechangelog -l "$root/packaging/debian/changelog" -S Version)"
+[ "$changelog_version" = "$version" ] ||
+  fail "packaging/debian/changelog's newest entry is $changelog_version, the programs' version $version"
+
 echo "-- building $deb in $build"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_COMPILE_WARNING_AS_ERROR="${CRV_WARNINGS_AS_ERRORS:-OFF}" -DCRV_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+  -DCRV_DPKG_BUILDFLAGS=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "${CRV_JOBS:-$(nproc)}" >/dev/null
 rm -f "$build"/corvane_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/corvane_*.deb)
@@ -33,21 +44,47 @@ debs=("$build"/corvane_*.deb)
 package="$build/$deb"
 
 echo "-- contents"
-# Exactly the five programs' files, the entries, icons and docs: no test,
-# benchmark or fuzz binary, nothing outside /usr.
+# Exactly the five programs' files, the entries, icons, manual pages and
+# docs: no test, benchmark or fuzz binary, nothing outside /usr.
 listing="$(dpkg-deb -c "$package" | awk '{print $6}' | grep -v '/$')"
 expected_files=(
-  ./usr/bin/CRV ./usr/bin/CRV_Sci ./usr/bin/crv50 ./usr/bin/crv_sample ./usr/lib/libcrv50.so
+  ./usr/bin/CRV ./usr/bin/CRV_Sci ./usr/bin/crv50 ./usr/bin/crv_sample "$engine"
   ./usr/share/applications/corvane-crv.desktop ./usr/share/applications/corvane-crv-sci.desktop
   ./usr/share/icons/hicolor/scalable/apps/corvane-crv.svg
   ./usr/share/icons/hicolor/48x48/apps/corvane-crv-sci.png
+  ./usr/share/man/man1/CRV.1.gz ./usr/share/man/man1/CRV_Sci.1.gz ./usr/share/man/man1/crv50.1.gz
+  ./usr/share/man/man1/crv_sample.1.gz
+  ./usr/share/doc/corvane/copyright ./usr/share/doc/corvane/changelog.gz
   ./usr/share/doc/corvane/README.md ./usr/share/doc/corvane/docs/architecture.md
 )
 for f in "${expected_files[@]}"; do
   grep -qxF "$f" <<<"$listing" || fail "$deb lacks $f"
 done
-unexpected="$(grep -v -E '^\./usr/(bin/(CRV|CRV_Sci|crv50|crv_sample)|lib/libcrv50\.so|share/(applications|icons/hicolor|doc/corvane)/.*)$' <<<"$listing" || true)"
+unexpected="$(grep -v -E '^\./usr/(bin/(CRV|CRV_Sci|crv50|crv_sample)|lib/'"$multiarch"'/corvane/libcrv50\.so|share/(applications|icons/hicolor|doc/corvane)/.*|share/man/man1/(CRV|CRV_Sci|crv50|crv_sample)\.1\.gz)$' <<<"$listing" || true)"
 [ -z "$unexpected" ] || fail "$deb holds files it should not: $unexpected"
+# The engine is a private library: no maintainer script runs ldconfig, no
+# trigger, no shlibs entry. The control archive holds only these two files.
+control="$(dpkg-deb --ctrl-tarfile "$package" | tar -t | grep -v '/$' | sort | tr '\n' ' ')"
+[ "$control" = "./control ./md5sums " ] || fail "$deb's control archive holds: $control"
+
+echo "-- lintian"
+# No error and no warning, but those explained here (one tag a line, with
+# why it is as it is); information tags are shown, not judged.
+explained_warnings=(
+)
+lintian_out="$(lintian --display-info --fail-on none "$package" 2>&1 |
+  grep -v '^running with root privileges is not recommended!$')" || fail "lintian failed: $lintian_out"
+grep -E '^[EWI]: ' <<<"$lintian_out" | sed 's/^/   /' || true
+while read -r level _ tag _; do
+  case "$level" in
+    E:) fail "lintian reports an error: $tag" ;;
+    W:)
+      known=0
+      for w in "${explained_warnings[@]}"; do [ "$w" = "$tag" ] && known=1; done
+      [ "$known" -eq 1 ] || fail "lintian warns, unexplained: $tag"
+      ;;
+  esac
+done < <(grep -E '^[EW]: ' <<<"$lintian_out" || true)
 
 echo "-- dependencies"
 depends="$(dpkg-deb -f "$package" Depends)"
@@ -64,9 +101,23 @@ unpacked="$scratch/root"
 dpkg-deb -x "$package" "$unpacked"
 
 echo "-- libraries of every binary"
-for f in "$unpacked"/usr/bin/* "$unpacked"/usr/lib/libcrv50.so; do
+for f in "$unpacked"/usr/bin/* "$unpacked/$engine"; do
   out="$(ldd "$f" 2>&1)" || fail "ldd $f: $out"
   if grep -q "not found" <<<"$out"; then fail "$f: $(grep 'not found' <<<"$out")"; fi
+done
+
+echo "-- hardening"
+# What dpkg-buildflags asked for, as the binaries hold it: position
+# independent, relocations read-only after start and bound at start (RELRO,
+# BIND_NOW), the stack protector and the fortified C library calls.
+for f in "$unpacked"/usr/bin/* "$unpacked/$engine"; do
+  headers="$(readelf -W -h -l -d "$f")" || fail "readelf $f failed"
+  grep -qE 'Type: +DYN' <<<"$headers" || fail "$f is not position independent"
+  grep -q 'GNU_RELRO' <<<"$headers" || fail "$f has no RELRO segment"
+  grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$headers" || fail "$f is not bound at start (BIND_NOW)"
+  symbols="$(readelf -W --dyn-syms "$f")" || fail "readelf $f failed"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$f has no stack protector"
+  grep -qE ' __[a-z_]+_chk(@| )' <<<"$symbols" || fail "$f calls no fortified function"
 done
 # The programs export their symbols (the engine's message hook finds them
 # so), which also shows whether any test-only code was linked in.
@@ -78,10 +129,15 @@ for f in "$unpacked"/usr/bin/CRV "$unpacked"/usr/bin/CRV_Sci; do
   fi
 done
 # The engine is opened at run time, so ldd does not show it: the driver
-# binds it from ../lib as the programs do.
+# binds it from the package's folder as the programs do.
 env -u LD_LIBRARY_PATH "$unpacked/usr/bin/crv50" lldist 38 77 39 77 >"$scratch/lldist.txt" ||
   fail "the unpacked crv50 could not use the engine"
 grep -qx "distance=60" "$scratch/lldist.txt" || fail "crv50 lldist printed: $(cat "$scratch/lldist.txt")"
+# Its version, and the programs' (the package's) where that is another.
+"$unpacked/usr/bin/crv50" --version >"$scratch/version.txt"
+grep -qE "^crv50 [0-9.]+$" <(head -n 1 "$scratch/version.txt") || fail "crv50 --version: $(cat "$scratch/version.txt")"
+grep -qE "^crv50 $version\$|^Corvane $version " "$scratch/version.txt" ||
+  fail "crv50 --version does not name the package's version $version: $(cat "$scratch/version.txt")"
 
 echo "-- desktop entries"
 desktop-file-validate "$unpacked"/usr/share/applications/*.desktop

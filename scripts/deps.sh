@@ -14,12 +14,13 @@ programs=(
 # GoogleTest; the offscreen and VNC platform plugins; metafile and PDF tools
 # the tests read their output with; the German locale; an X server, a window
 # manager and key input for the window tests and the installed program's
-# start; the desktop entry checker for the package's entries.
+# start; the desktop entry checker, lintian and groff (the manual pages' test)
+# for the package.
 tests=(
   libgtest-dev libgmock-dev
   qt6-qpa-plugins emf2svg locales
   xvfb xauth openbox x11-utils xdotool poppler-utils
-  desktop-file-utils
+  desktop-file-utils lintian groff-base
   clang-14 libclang-rt-14-dev  # the sanitized clang build and its libFuzzer binaries (.ci/run)
 )
 

@@ -42,7 +42,7 @@ value is one line. Latitudes and longitudes are decimal
 degrees, longitude positive west: latitudes -90..90, longitudes -180..180,
 distances 0..10800 nmi. Interrupt (Ctrl-C) cancels a long command.
 --quiet turns the progress display on standard error off; --version prints the
-version.
+driver's version (and the programs' where it is another).
 )";
 
 bool quiet = false;
@@ -471,7 +471,11 @@ int main(int argc, char** argv) {
         if (a == "--quiet" || a == "-q")
             quiet = true;
         else if (a == "--version") {
+            // The first line stays "crv50 VERSION" for whatever reads it; the
+            // programs' version follows where it is another.
             std::printf("crv50 %s\n", CRV_VERSION);
+            if (std::strcmp(CRV_VERSION, CRV_PROGRAMS_VERSION) != 0)
+                std::printf("Corvane %s (CRV and CRV_Sci)\n", CRV_PROGRAMS_VERSION);
             return 0;
         } else if (a == "--help" || a == "-h") {
             std::fputs(usage().c_str(), stdout);

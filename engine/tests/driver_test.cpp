@@ -125,7 +125,9 @@ TEST(Driver, RefusesArgumentsWithoutAnAnswer) {
     EXPECT_FALSE(std::filesystem::exists(dir + "ils/Rfi.txt"));
 
     const Result v = run(driver + "--version");
-    EXPECT_EQ(v.out, "crv50 5.0.6\n");
+    // The driver's own version first, as before; then the programs' (their
+    // About box's), which is another.
+    EXPECT_EQ(v.out, "crv50 5.0.6\nCorvane 5.0.7 (CRV and CRV_Sci)\n");
 }
 
 // A sort the engine could not finish (its export has no status; its message

@@ -86,6 +86,9 @@ std::vector<std::string> engineLibraryCandidates(const std::string& executableFo
     std::vector<std::string> candidates;
     if (!executableFolder.empty()) {
         candidates.push_back(executableFolder + kEngineLibraryName);
+        // The prefix's own folder for it comes before the shared ../lib,
+        // where a copy may be an older install's.
+        candidates.push_back(executableFolder + "../" CRV_ENGINE_LIBRARY_DIR + kEngineLibraryName);
         candidates.push_back(executableFolder + "../lib/" + kEngineLibraryName);
     }
     candidates.push_back(kEngineLibraryName);
@@ -114,7 +117,9 @@ void* EngineLibrary::symbol(const char* name) {
             for (const std::string& candidate : engineLibraryCandidates(folder)) {
                 const bool byName = candidate.find('/') == std::string::npos;
                 if (!byName && ::access(candidate.c_str(), F_OK) != 0) continue;
-                if (byName && !folder.empty()) where = " (not in " + folder + " nor " + folder + "../lib/)";
+                if (byName && !folder.empty())
+                    where = " (not in " + folder + ", " + folder + "../" CRV_ENGINE_LIBRARY_DIR " nor " + folder +
+                            "../lib/)";
                 handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
                 break;
             }

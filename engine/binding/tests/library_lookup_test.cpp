@@ -1,7 +1,8 @@
 // Where a program finds libcrv50.so: beside itself (the build folder), in its
-// ../lib (an installed prefix), then through the dynamic loader's path. Each
-// layout is laid out for real in a scratch folder with a copy of the driver,
-// which binds the library exactly as the programs do.
+// installed prefix's own folder for it (../lib/<multiarch>/corvane, as the
+// package installs it), in its ../lib, then through the dynamic loader's path.
+// Each layout is laid out for real in a scratch folder with a copy of the
+// driver, which binds the library exactly as the programs do.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,15 +21,23 @@ using crv::binding::engineLibraryCandidates;
 
 namespace {
 
+// The prefix's own folder, relative to the prefix ("lib/x86_64-linux-gnu/corvane/").
+const std::string kOwnFolder = CRV_ENGINE_LIBRARY_DIR;
+
 TEST(EngineLibraryLookup, CandidatesInOrder) {
+    ASSERT_EQ(kOwnFolder.rfind("lib/", 0), 0u) << kOwnFolder;
+    ASSERT_EQ(kOwnFolder.substr(kOwnFolder.size() - 9), "/corvane/") << kOwnFolder;
     struct Case {
         std::string folder;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"/usr/bin/", {"/usr/bin/libcrv50.so", "/usr/bin/../lib/libcrv50.so", "libcrv50.so"}},
+        {"/usr/bin/",
+         {"/usr/bin/libcrv50.so", "/usr/bin/../" + kOwnFolder + "libcrv50.so", "/usr/bin/../lib/libcrv50.so",
+          "libcrv50.so"}},
         {"/opt/corvane/bin/",
-         {"/opt/corvane/bin/libcrv50.so", "/opt/corvane/bin/../lib/libcrv50.so", "libcrv50.so"}},
+         {"/opt/corvane/bin/libcrv50.so", "/opt/corvane/bin/../" + kOwnFolder + "libcrv50.so",
+          "/opt/corvane/bin/../lib/libcrv50.so", "libcrv50.so"}},
         // The executable's folder unknown (no /proc): only the loader's path.
         {"", {"libcrv50.so"}},
     };
@@ -60,6 +69,7 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "bin");
         fs::create_directories(root_ / "lib");
+        fs::create_directories(root_ / kOwnFolder);
         fs::create_directories(root_ / "elsewhere");
         fs::copy_file(std::string(CRV_BIN_DIR) + "crv50", root_ / "bin" / "crv50");
     }
@@ -100,6 +110,46 @@ TEST_F(LookupLayout, FoundBesideInLibOrOnTheLibraryPath) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// The package's layout: PREFIX/bin and PREFIX/lib/<multiarch>/corvane. That
+// folder comes after the program's own and before the shared ../lib; the
+// first copy there is used, a damaged one reported with its path.
+TEST_F(LookupLayout, ThePrefixsOwnFolderComesBetweenBesideAndLib) {
+    enum Copy { None, Good, Damaged };
+    struct Case {
+        const char* what;
+        Copy beside, own, lib;
+        const char* reported;  // "" when the library loads, else the folder named
+    };
+    const Case cases[] = {
+        {"as the package lays it out", None, Good, None, ""},
+        {"before a damaged copy in ../lib", None, Good, Damaged, ""},
+        {"after a copy beside the program", Good, Damaged, Damaged, ""},
+        {"a damaged copy there is reported", None, Damaged, Good, "own"},
+        {"a damaged copy beside is reported first", Damaged, Good, Good, "bin"},
+    };
+    const fs::path own = root_ / kOwnFolder;
+    for (const Case& c : cases) {
+        for (const fs::path& folder : {root_ / "bin", own, root_ / "lib"}) fs::remove(folder / "libcrv50.so");
+        const std::pair<Copy, fs::path> layout[] = {{c.beside, root_ / "bin"}, {c.own, own}, {c.lib, root_ / "lib"}};
+        for (const auto& [copy, folder] : layout) {
+            if (copy == Good) putLibrary(folder);
+            if (copy == Damaged) putDamaged(folder);
+        }
+        const Result r = distance((root_ / "elsewhere").string());
+        if (!*c.reported) {
+            EXPECT_EQ(r.status, 0) << c.what << "\n" << r.output;
+            EXPECT_EQ(r.output, "distance=60\nbearing=0\n") << c.what;
+            continue;
+        }
+        // As the program named it: reached from bin/.
+        const fs::path named =
+            (std::string(c.reported) == "own" ? root_ / "bin" / ".." / kOwnFolder : root_ / "bin") / "libcrv50.so";
+        EXPECT_EQ(r.status, 2) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find("cannot be loaded"), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(named.string()), std::string::npos) << c.what << "\n" << r.output;
+    }
+}
+
 TEST_F(LookupLayout, ADamagedCopyIsReportedNotPassedOver) {
     putDamaged(root_ / "bin");
     putLibrary(root_ / "lib");
@@ -119,7 +169,9 @@ TEST_F(LookupLayout, MissingEverywhereNamesWhereItLooked) {
     EXPECT_EQ(r.status, 2) << r.output;
     const std::string bin = (root_ / "bin").string() + "/";
     EXPECT_NE(r.output.find("The engine library libcrv50.so cannot be loaded"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("not in " + bin + " nor " + bin + "../lib/"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("not in " + bin + ", " + bin + "../" + kOwnFolder + " nor " + bin + "../lib/"),
+              std::string::npos)
+        << r.output;
 }
 
 }  // namespace

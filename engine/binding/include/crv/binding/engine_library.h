@@ -1,6 +1,7 @@
 #pragma once
 // The engine bound by name: libcrv50.so is opened at the first call (from the
-// program's own folder, then its ../lib, then the system's search path) and
+// program's own folder, then its installed prefix's library folders, then the
+// system's search path) and
 // each export is looked up at its own first call and kept for the life of the
 // process.
 // A program without the library starts and runs until its first engine call,
@@ -18,9 +19,11 @@ inline constexpr const char* kEngineLibraryName = "libcrv50.so";
 
 // Where the library is looked for, in order, for a program in
 // `executableFolder` (ending in "/"): beside it (the build folder, or a
-// program unpacked anywhere), in its ../lib (an installed prefix, PREFIX/bin
-// and PREFIX/lib), then by name through the dynamic loader (LD_LIBRARY_PATH,
-// the system's library folders). The first file there is the one opened.
+// program unpacked anywhere), in the installed prefix's own folder for it
+// (PREFIX/bin and PREFIX/lib/<multiarch>/corvane, as the package installs
+// it), in its ../lib (PREFIX/lib), then by name through the dynamic loader
+// (LD_LIBRARY_PATH, the system's library folders). The first file there is
+// the one opened.
 std::vector<std::string> engineLibraryCandidates(const std::string& executableFolder);
 
 class EngineLibrary : public EngineApi {
