@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "crv/common/configuration.h"
+#include "crv/common/dialog_services.h"
 #include "crv/main/app/main_controller.h"
 
 using namespace crv::main;
@@ -428,4 +429,20 @@ TEST_F(Fixture, ExitTellsWhenTheSettingsCannotBeSaved) {
         EXPECT_NE(m.text.find(c.reason), std::string::npos) << m.text;
         EXPECT_EQ(m.text.find(c.reason), m.text.rfind(c.reason)) << "the same reason once: " << m.text;
     }
+}
+
+// A recent file added while the settings file could not be written (here it
+// was read-only for a moment) is saved at exit once it can be.
+TEST_F(Fixture, ExitSavesARecentFileThatCouldNotBeSavedBefore) {
+    namespace fs = std::filesystem;
+    const fs::path settings = root / "settings.ini";
+    std::ofstream(settings) << "[Recent Files]\n1=\n";
+    fs::permissions(settings, fs::perms(0444));
+    const std::string recent = state.DataFolder + "case1.dat";
+    crv::common::AddRecentFile(state, recent, *store, nullptr);
+    EXPECT_EQ(store->get("Recent Files", "1"), "");
+    fs::permissions(settings, fs::perms(0644));
+    controller->Shutdown();
+    EXPECT_TRUE(presenter.messages.empty());
+    EXPECT_EQ(store->get("Recent Files", "1"), recent);
 }
