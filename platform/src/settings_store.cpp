@@ -1,14 +1,21 @@
 #include "crv/platform/settings_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "crv/platform/numbers.h"
+#include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::platform {
@@ -46,14 +53,16 @@ bool isMarkedUnreadable(const std::string& path) {
 }
 
 // Only a file that is not there is an empty store; a folder, a device, a
-// file we may not read or a read error is a failure, never "no settings".
-Expected<Document> load(const std::string& path) {
+// file we may not read or a read error is a failure, never "no settings",
+// and the settings file `settings` (PATH itself, or the link that leads to
+// it) is never written again.
+Expected<Document> load(const std::string& path, const std::string& settings) {
     Document doc;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return doc;
     auto bytes = readRegularFile(path, kMaxSettingsBytes);
     if (!bytes) {
-        markUnreadable(path);
+        markUnreadable(settings);
         return makeError(bytes.error());
     }
     std::vector<std::string> lines;
@@ -101,7 +110,7 @@ Section* findSection(Document& doc, std::string_view name) {
 // Reads keep their promise of never failing: an unreadable file reads as
 // empty here, and check() says why.
 Document loadOrEmpty(const std::string& path) {
-    auto doc = load(path);
+    auto doc = load(path, path);
     return doc ? std::move(*doc) : Document{};
 }
 
@@ -110,12 +119,12 @@ Expected<void> refusedWrite(const std::string& path) {
                      " could not be read, so it is not written: the settings stored in it are kept as they are.");
 }
 
-// The document to change before a write; a file that cannot be read is
-// never replaced.
-Expected<Document> loadForWrite(const std::string& path) {
-    if (isMarkedUnreadable(path)) return makeError(refusedWrite(path).error());
-    auto doc = load(path);
-    if (!doc) return makeError(doc.error() + "\n" + refusedWrite(path).error());
+// The document to change before a write: the file the write replaces,
+// TARGET, read under the lock. A file that cannot be read is never replaced.
+Expected<Document> loadForWrite(const std::string& settings, const std::string& target) {
+    if (isMarkedUnreadable(settings)) return makeError(refusedWrite(settings).error());
+    auto doc = load(target, settings);
+    if (!doc) return makeError(doc.error() + "\n" + refusedWrite(settings).error());
     return doc;
 }
 
@@ -137,11 +146,108 @@ void makeParentFolders(const std::string& path) {
     }
 }
 
-Expected<void> save(const std::string& path, const Document& doc) {
-    if (isMarkedUnreadable(path)) return refusedWrite(path);
-    makeParentFolders(path);
-    return writeFileAtomic(path, render(doc));
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// Links are followed at most this deep, as the system follows them.
+constexpr int kMaxLinks = 40;
+
+// The file a write of the settings file PATH replaces. The settings file is
+// the user's own, and dotfile managers keep it as a symbolic link into
+// their folder: a link the user owns is followed (a chain of them too), and
+// the file it leads to is the one replaced, so the link stays a link. A
+// link someone else owns, one into a folder that is not there, or a loop is
+// refused, naming the settings file. What stands at the end is checked by
+// the writer (a folder or a FIFO is refused there; a missing file in an
+// existing folder is created).
+Expected<std::string> writeTarget(const std::string& path) {
+    auto refuse = [&](const std::string& reason) { return makeError("Could not create " + path + ": " + reason); };
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return refuse(current == path ? std::strerror(errno) : current + ": " + std::strerror(errno));
+            if (current == path) return current;  // no file yet: made with its folders
+            struct stat folder {};
+            if (::stat(folderOf(current).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+                return refuse("it is a symbolic link to " + current + ", in a folder that does not exist");
+            return current;
+        }
+        if (!S_ISLNK(st.st_mode)) return current;
+        if (st.st_uid != ::geteuid())
+            return refuse(current == path
+                              ? "it is a symbolic link owned by another user"
+                              : "it leads through the symbolic link " + current + ", owned by another user");
+        if (links == kMaxLinks) return refuse("too many levels of symbolic links");
+        std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= to.size())
+            return refuse(current + ": " + (n < 0 ? std::strerror(errno) : "the link changed while it was read"));
+        to.resize(static_cast<std::size_t>(n));
+        if (to.empty()) return refuse(current + ": an empty symbolic link");
+        if (to.front() != '/' && current.find('/') != std::string::npos) to = folderOf(current) + "/" + to;
+        current = to;
+    }
+}
+
+// Held around a write's read, merge and replacement, so that programs
+// saving the same settings file at one moment take turns and each re-reads
+// what the one before wrote. The lock is on a file of its own beside the
+// settings file ("NAME.lock"; the settings file itself is replaced by every
+// write, so a lock on it would not be shared), and the system releases it
+// when its holder ends, however it ends.
+class WriteLock {
+public:
+    WriteLock() = default;
+    ~WriteLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    Expected<void> take(const std::string& settings, std::chrono::milliseconds wait) {
+        const std::string lock = settings + ".lock";
+        auto refuse = [&](const std::string& reason) {
+            return makeError("Could not lock the settings file " + settings + " for writing: " + lock + ": " + reason);
+        };
+        // Never through a link, never blocking on a FIFO; a file of this
+        // name that is not a regular file is refused.
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            const int error = errno;
+            const std::string kind = whatStandsAt(lock);
+            return refuse(kind.empty() ? std::strerror(error) : kind);
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return refuse(std::strerror(errno));
+        if (!S_ISREG(st.st_mode)) return refuse(whatStandsAt(lock));
+        const auto until = std::chrono::steady_clock::now() + wait;
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return {};
+            if (errno == EINTR) continue;
+            // A file system without locks: written as before, unlocked,
+            // rather than never.
+            if (errno == ENOLCK || errno == EOPNOTSUPP) return {};
+            if (errno != EWOULDBLOCK) return refuse(std::strerror(errno));
+            if (std::chrono::steady_clock::now() >= until) {
+                const auto seconds = (wait.count() + 999) / 1000;
+                return makeError("Could not write the settings file " + settings +
+                                 ": another program kept it locked (" + lock + ") for " + std::to_string(seconds) +
+                                 (seconds == 1 ? " second" : " seconds"));
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -160,7 +266,7 @@ std::string settingsFilePath() {
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
 
 Expected<void> SettingsStore::check() const {
-    auto doc = load(path_);
+    auto doc = load(path_, path_);
     if (!doc) return makeError(doc.error());
     return {};
 }
@@ -201,7 +307,13 @@ Expected<void> SettingsStore::update(std::string_view section, const std::vector
         if (auto ok = checkName(section, w.name); !ok) return ok;
         if (hasLineBreak(w.value)) return makeError("The setting \"" + w.name + "\" cannot hold a line break.");
     }
-    auto loaded = loadForWrite(path_);
+    if (isMarkedUnreadable(path_)) return refusedWrite(path_);
+    makeParentFolders(path_);
+    WriteLock lock;
+    if (auto locked = lock.take(path_, lockWait_); !locked) return locked;
+    const auto target = writeTarget(path_);
+    if (!target) return makeError(target.error());
+    auto loaded = loadForWrite(path_, *target);
     if (!loaded) return makeError(loaded.error());
     Document& doc = *loaded;
     Section* s = findSection(doc, section);
@@ -228,7 +340,10 @@ Expected<void> SettingsStore::update(std::string_view section, const std::vector
     }
     // A file that already holds every value is left as it is.
     if (!changed) return {};
-    return save(path_, doc);
+    auto written = writeFileAtomic(*target, render(doc));
+    if (!written && *target != path_)
+        return makeError(written.error() + " (the settings file " + path_ + " is a link to it)");
+    return written;
 }
 
 }  // namespace crv::platform

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using crv::platform::SettingsStore;
 
@@ -53,9 +61,10 @@ TEST(SettingsStore, WritesLeaveNoTemporaryFilesBehind) {
     SettingsStore store(freshFile("atomic"));
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(store.set("General", "Count", std::to_string(i)));
     const auto folder = std::filesystem::path(store.path()).parent_path();
-    int files = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++files;
-    EXPECT_EQ(files, 1);
+    // The settings file, and the lock file its writers take turns on.
+    std::set<std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(folder)) files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"5.0.ini", "5.0.ini.lock"}));
     EXPECT_EQ(store.get("General", "Count"), "4");
 }
 
@@ -121,4 +130,211 @@ TEST(SettingsStore, UnreadableFileIsReportedAndNeverWritten) {
     EXPECT_FALSE(again.set("Paths", "Data Folder", "/new/"));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Paths]\nData Folder=/kept/\n");
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A link as another user would have made it; false where this process may
+// not give a link away.
+bool giveAway(const fs::path& link) { return ::lchown(link.c_str(), 65534, 65534) == 0 && ::geteuid() != 65534; }
+}  // namespace
+
+// Dotfile managers keep the settings file as a symbolic link into their own
+// folder. A link the user owns is written through: the file it leads to is
+// replaced (and keeps its permissions), the link stays the same link. Links
+// that cannot be the user's own settings are refused, naming the file, and
+// nothing is written anywhere.
+TEST(SettingsStore, WritesThroughTheUsersOwnLink) {
+    const fs::path parent = fs::temp_directory_path() / ("crv-settings-links-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        // Makes conf/5.0.ini and what it leads to; false skips the case.
+        bool (*make)(const fs::path& dir);
+        const char* target;   // the file written, relative to dir; "" when refused
+        const char* refusal;  // in the message when refused
+    } cases[] = {
+        {"link to a file",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "dot/5.0.ini", d / "conf/5.0.ini");
+             return true;
+         },
+         "dot/5.0.ini", ""},
+        {"relative link",
+         [](const fs::path& d) {
+             fs::create_symlink("../dot/5.0.ini", d / "conf/5.0.ini");
+             return true;
+         },
+         "dot/5.0.ini", ""},
+        {"chain of links",
+         [](const fs::path& d) {
+             fs::create_symlink("5.0.ini", d / "dot/current.ini");
+             fs::create_symlink(d / "dot/current.ini", d / "conf/5.0.ini");
+             return true;
+         },
+         "dot/5.0.ini", ""},
+        {"link to a file not made yet",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "dot/new.ini", d / "conf/5.0.ini");
+             return true;
+         },
+         "dot/new.ini", ""},
+        {"link into a folder that is not there",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "gone/5.0.ini", d / "conf/5.0.ini");
+             return true;
+         },
+         "", "in a folder that does not exist"},
+        {"link of another user",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "dot/5.0.ini", d / "conf/5.0.ini");
+             return giveAway(d / "conf/5.0.ini");
+         },
+         "", "owned by another user"},
+        {"chain through a link of another user",
+         [](const fs::path& d) {
+             fs::create_symlink("5.0.ini", d / "dot/current.ini");
+             fs::create_symlink(d / "dot/current.ini", d / "conf/5.0.ini");
+             return giveAway(d / "dot/current.ini");
+         },
+         "", "owned by another user"},
+        {"link to a FIFO",
+         [](const fs::path& d) {
+             ::mkfifo((d / "dot/fifo").c_str(), 0600);
+             fs::create_symlink(d / "dot/fifo", d / "conf/5.0.ini");
+             return true;
+         },
+         "", "not a regular file"},
+        {"link to a folder",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "dot", d / "conf/5.0.ini");
+             return true;
+         },
+         "", "it is a folder"},
+        {"loop of links",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "dot/b.ini", d / "dot/a.ini");
+             fs::create_symlink(d / "dot/a.ini", d / "dot/b.ini");
+             fs::create_symlink(d / "dot/a.ini", d / "conf/5.0.ini");
+             return true;
+         },
+         "", "symbolic links"},
+    };
+    const std::string stored = "[Paths]\nData Folder=/kept/\n";
+    fs::remove_all(parent);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A path of its own for each case: a settings file this process found
+        // unreadable is never written again under that name.
+        const fs::path dir = parent / std::to_string(++number);
+        fs::create_directories(dir / "conf");
+        fs::create_directories(dir / "dot");
+        writeAll(dir / "dot/5.0.ini", stored);
+        fs::permissions(dir / "dot/5.0.ini", fs::perms(0640));
+        if (!c.make(dir)) {
+            std::printf("skipped \"%s\": this user may not make a link of another user\n", c.name);
+            continue;
+        }
+        const fs::path link = dir / "conf/5.0.ini";
+        const fs::path linkTo = fs::read_symlink(link);
+        SettingsStore store(link.string());
+        const auto written = store.set("General", "Animation", "OFF");
+
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), linkTo);  // the same link, untouched
+        if (*c.target) {
+            ASSERT_TRUE(written) << written.error();
+            const fs::path target = dir / c.target;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+            EXPECT_EQ(SettingsStore(target.string()).get("General", "Animation"), "OFF");
+            if (fs::path(c.target).filename() == "5.0.ini") {
+                EXPECT_EQ(store.get("Paths", "Data Folder"), "/kept/");
+                EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+            }
+            // Nothing beside the target but what was there and the file itself.
+            for (auto& e : fs::directory_iterator(dir / "dot"))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+            // A second write goes the same way.
+            ASSERT_TRUE(store.set("General", "Default Output", "PLOTS"));
+            EXPECT_EQ(SettingsStore(target.string()).get("General", "Default Output"), "PLOTS");
+            EXPECT_EQ(fs::read_symlink(link), linkTo);
+        } else {
+            ASSERT_FALSE(written);
+            EXPECT_NE(written.error().find(link.string()), std::string::npos) << written.error();
+            EXPECT_NE(written.error().find(c.refusal), std::string::npos) << written.error();
+            EXPECT_EQ(readAll(dir / "dot/5.0.ini"), stored);
+            EXPECT_FALSE(fs::exists(dir / "gone"));
+        }
+    }
+    fs::remove_all(parent);
+}
+
+// The lock its writers take turns on stands beside the settings file. One
+// that is not a plain file is refused, naming it, without waiting; one that
+// another program holds makes a write wait, and fail, naming it, when the
+// holder does not let go; a holder that is killed lets go at once.
+TEST(SettingsStore, LockFileBesideTheSettingsFile) {
+    const fs::path dir = fs::temp_directory_path() / ("crv-settings-lock-" + std::to_string(::getpid()));
+    const fs::path settings = dir / "5.0.ini";
+    const fs::path lock = dir / "5.0.ini.lock";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& lock);
+        const char* reason;
+    } cases[] = {
+        {"link", [](const fs::path& l) { fs::create_symlink(l.parent_path() / "elsewhere", l); }, "symbolic link"},
+        {"FIFO", [](const fs::path& l) { ::mkfifo(l.c_str(), 0600); }, "FIFO"},
+        {"folder", [](const fs::path& l) { fs::create_directory(l); }, "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeAll(dir / "elsewhere", "mine\n");
+        c.make(lock);
+        const auto written = SettingsStore(settings.string()).set("General", "Animation", "OFF");
+        ASSERT_FALSE(written);
+        EXPECT_NE(written.error().find(lock.string()), std::string::npos) << written.error();
+        EXPECT_NE(written.error().find(c.reason), std::string::npos) << written.error();
+        EXPECT_FALSE(fs::exists(settings));
+        EXPECT_EQ(readAll(dir / "elsewhere"), "mine\n");
+    }
+
+    // A lock file made by a write is the user's alone.
+    fs::remove_all(dir);
+    ASSERT_TRUE(SettingsStore(settings.string()).set("General", "Animation", "OFF"));
+    EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0600));
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(lock.c_str(), O_RDWR);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) (void)!::write(ready[1], "h", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    SettingsStore store(settings.string());
+    store.setLockWait(std::chrono::milliseconds(200));
+    const auto waited = store.set("General", "Animation", "ON");
+    ASSERT_FALSE(waited);
+    EXPECT_NE(waited.error().find(settings.string()), std::string::npos) << waited.error();
+    EXPECT_NE(waited.error().find(lock.string()), std::string::npos) << waited.error();
+    EXPECT_EQ(store.get("General", "Animation"), "OFF");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(store.set("General", "Animation", "ON"));
+    EXPECT_EQ(store.get("General", "Animation"), "ON");
+    ::close(ready[0]);
+    ::close(ready[1]);
+    fs::remove_all(dir);
 }

@@ -315,6 +315,50 @@ private slots:
         QVERIFY(after.contains("Animation=OFF"));
         QVERIFY(rec.messages.empty());
     }
+
+    // Options OK saves at once: through a link of the user's own to the file
+    // it leads to, and when the file cannot be written the box says so,
+    // naming it, and the dialog stays open.
+    void optionsOkSavesThroughALinkAndTellsWhenItCannot() {
+        struct Case {
+            const char* name;
+            void (*make)(const QString& settings);
+            const char* reason;  // "" when the save goes through
+        } cases[] = {
+            {"the user's own link",
+             [](const QString& settings) {
+                 QVERIFY(QFile::rename(settings, settings + ".kept"));
+                 QVERIFY(QFile::link(settings + ".kept", settings));
+             },
+             ""},
+            {"a read-only file",
+             [](const QString& settings) { QVERIFY(QFile::setPermissions(settings, QFileDevice::ReadOwner)); },
+             "it is read-only"},
+        };
+        for (const auto& c : cases) {
+            Setup s;
+            s.state.DefaultOutputPlots = false;
+            c.make(s.settings);
+            RecordingPresenter rec;
+            frmOptions dlg(s.state, *s.store, rec);
+            dlg.show();
+            QTest::mouseClick(dlg.optPlots(), Qt::LeftButton);
+            dlg.okButton()->click();
+            if (!*c.reason) {
+                QVERIFY2(rec.messages.empty(), c.name);
+                QCOMPARE(dlg.result(), int(QDialog::Accepted));
+                QVERIFY2(QFileInfo(s.settings).isSymLink(), c.name);
+                QVERIFY2(readAll(s.settings + ".kept").contains("Default Output=PLOTS"), c.name);
+                continue;
+            }
+            QVERIFY2(rec.messages.size() == 1, c.name);
+            const auto& m = rec.messages[0];
+            QCOMPARE(m.title, std::string("CRV Error"));
+            QVERIFY2(m.text.find(s.settings.toStdString()) != std::string::npos, m.text.c_str());
+            QVERIFY2(m.text.find(c.reason) != std::string::npos, m.text.c_str());
+            QVERIFY2(dlg.isVisible() && dlg.result() != int(QDialog::Accepted), c.name);
+        }
+    }
 };
 
 QTEST_MAIN(PathsTest)

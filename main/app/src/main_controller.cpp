@@ -8,6 +8,7 @@
 
 #include "crv/common/data_file_read.h"
 #include "crv/common/dialog_services.h"
+#include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/output_housekeeping.h"
 #include "crv/common/text_utils.h"
@@ -70,9 +71,15 @@ std::string missingDatabasesText(const std::vector<std::pair<std::string, std::s
 }
 
 void MainController::Shutdown() {
-    (void)SavePaths(s_.state, s_.store);
-    (void)SavePlotParameters(s_.state, s_.store);
-    (void)SaveGeneralSettings(s_.state, s_.store);
+    // The last save of this session's settings: one that fails is said,
+    // naming the file and why (each reason once), since the changes end here.
+    // The recent-file list is saved whenever it changes; here it is written
+    // only if such a save failed, so that change is not lost either.
+    std::string failures;
+    for (auto* save : {&SavePaths, &SavePlotParameters, &SaveGeneralSettings, &SaveRecentFiles})
+        if (auto saved = save(s_.state, s_.store); !saved && failures.find(saved.error()) == std::string::npos)
+            failures += (failures.empty() ? "" : std::string(1, kCR) + " ") + saved.error();
+    if (!failures.empty()) ShowUnexpectedError(s_.presenter, "frmMainMenu", failures);
 }
 
 bool MainController::navSelectEnabled() const {

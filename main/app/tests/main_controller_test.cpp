@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "crv/common/configuration.h"
 #include "crv/common/output_housekeeping.h"
+#include "crv/common/dialog_services.h"
 #include "crv/main/app/main_controller.h"
 
 using namespace crv::main;
@@ -594,4 +597,80 @@ TEST_F(EditorRun, ACaseRunHereOwnsItsResultsByItsName) {
     EXPECT_EQ(presenter.messages[0].title, "Warning");
     EXPECT_EQ(run.calls.size(), 2u);
     EXPECT_EQ(bytesOf(out() / "Rfi.txt"), "report\r\n");
+}
+
+// Exit saves the session's settings; a save that fails says so, naming the
+// settings file and why, in one box for the three groups, never nothing.
+TEST_F(Fixture, ExitTellsWhenTheSettingsCannotBeSaved) {
+    namespace fs = std::filesystem;
+    const fs::path settings = root / "settings.ini";
+    struct Case {
+        const char* name;
+        bool (*make)(const fs::path& settings);  // false: cannot be set up by this user
+        const char* reason;                      // "" when the save goes through
+    } cases[] = {
+        {"a plain file", [](const fs::path&) { return true; }, ""},
+        {"the user's own link",
+         [](const fs::path& s) {
+             std::ofstream(s.string() + ".target") << "[General]\nAnimation=OFF\n";
+             fs::create_symlink(s.string() + ".target", s);
+             return true;
+         },
+         ""},
+        {"a read-only file",
+         [](const fs::path& s) {
+             std::ofstream(s) << "[General]\nAnimation=OFF\n";
+             fs::permissions(s, fs::perms(0444));
+             return true;
+         },
+         "it is read-only"},
+        {"a link of another user",
+         [](const fs::path& s) {
+             std::ofstream(s.string() + ".target") << "[General]\nAnimation=OFF\n";
+             fs::create_symlink(s.string() + ".target", s);
+             return ::lchown(s.c_str(), 65534, 65534) == 0 && ::geteuid() != 65534;
+         },
+         "owned by another user"},
+        {"a lock file that is a FIFO",
+         [](const fs::path& s) { return ::mkfifo((s.string() + ".lock").c_str(), 0600) == 0; }, "it is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"settings.ini", "settings.ini.target", "settings.ini.lock"}) fs::remove(root / name);
+        if (!c.make(settings)) {
+            std::printf("skipped \"%s\": this user cannot set it up\n", c.name);
+            continue;
+        }
+        presenter.messages.clear();
+        state.Stored.clear();
+        state.AnimationEnabled = true;
+        controller->Shutdown();
+        if (!*c.reason) {
+            EXPECT_TRUE(presenter.messages.empty()) << presenter.messages[0].text;
+            EXPECT_EQ(crv::platform::SettingsStore(settings.string()).get("General", "Animation"), "ON");
+            continue;
+        }
+        ASSERT_EQ(presenter.messages.size(), 1u);
+        const Message& m = presenter.messages[0];
+        EXPECT_EQ(m.title, "CRV Error");
+        EXPECT_NE(m.text.find(settings.string()), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find(c.reason), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find(c.reason), m.text.rfind(c.reason)) << "the same reason once: " << m.text;
+    }
+}
+
+// A recent file added while the settings file could not be written (here it
+// was read-only for a moment) is saved at exit once it can be.
+TEST_F(Fixture, ExitSavesARecentFileThatCouldNotBeSavedBefore) {
+    namespace fs = std::filesystem;
+    const fs::path settings = root / "settings.ini";
+    std::ofstream(settings) << "[Recent Files]\n1=\n";
+    fs::permissions(settings, fs::perms(0444));
+    const std::string recent = state.DataFolder + "case1.dat";
+    crv::common::AddRecentFile(state, recent, *store, nullptr);
+    EXPECT_EQ(store->get("Recent Files", "1"), "");
+    fs::permissions(settings, fs::perms(0644));
+    controller->Shutdown();
+    EXPECT_TRUE(presenter.messages.empty());
+    EXPECT_EQ(store->get("Recent Files", "1"), recent);
 }

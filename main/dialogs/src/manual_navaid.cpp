@@ -2,6 +2,7 @@
 
 #include "crv/common/configuration.h"
 #include "crv/common/conversions.h"
+#include "crv/common/error_report.h"
 #include "crv/common/lat_lon.h"
 #include "crv/platform/numbers.h"
 
@@ -101,7 +102,10 @@ int ManualNavaidModel::accept(AppState& state, crv::platform::SettingsStore& sto
     state.LastLatitude = FormatLatLon(latitude, 1, 1);
     state.LastLongitude = FormatLatLon(longitude, 2, 1);
     state.AirspaceCase = leftSet(crv::platform::trimBlanks(fields_.box(AirspaceCase).text()), 15);
-    (void)SaveGeneralSettings(state, store);
+    // The case goes on with the values entered; the settings file that
+    // could not take the airspace case is named (exit tries it again).
+    if (auto saved = SaveGeneralSettings(state, store); !saved)
+        ShowUnexpectedError(presenter, "frmNavData", saved.error());
 
     const NavaidTypeRow& row = NavaidTypeOf(type_);
     NavaidRecordFields f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "crv/main/dialogs/manual_navaid.h"
 #include "crv/main/dialogs/search_parameters.h"
 #include "test_support.h"
@@ -196,4 +198,23 @@ TEST(SearchParameters, RadiusEditableOnlyInTheScientificEdition) {
             EXPECT_FLOAT_EQ(radius, 99);
         }
     }
+}
+
+// OK stores the airspace case; a settings file that cannot take it is named
+// in a box, and the facility entered is kept for the case all the same.
+TEST(ManualNavaid, OkTellsWhenTheSettingsCannotBeSaved) {
+    TempDir dir;
+    const std::string path = dir.folder() + "s.ini";
+    crv::testing::writeBytes(path, "[General]\nAirspace Case=old\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    crv::platform::SettingsStore store(path);
+    AppState s;
+    M m(s);
+    m.setNavaidType(4);
+    Recorder r;
+    ASSERT_EQ(m.accept(s, store, r), -1);
+    EXPECT_EQ(s.NavaidRecord.substr(1, 3), "COM");
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].title, "CRV Error");
+    EXPECT_NE(r.messages[0].text.find(path + ": it is read-only"), std::string::npos) << r.messages[0].text;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "crv/main/dialogs/proponent_entry.h"
 #include "test_support.h"
 
@@ -176,4 +178,23 @@ TEST(ProponentEntry, AirspaceCaseShownOnlyForManualAndStoredPadded) {
     ASSERT_EQ(m.accept(s, store, r, res), -1);
     EXPECT_EQ(s.AirspaceCase, std::string(15, ' '));
     EXPECT_EQ(store.get("General", "Airspace Case", "?"), std::string(15, ' '));
+}
+
+// OK stores the airspace case; a settings file that cannot take it is named
+// in a box, and the search goes on with the site entered.
+TEST(ProponentEntry, OkTellsWhenTheSettingsCannotBeSaved) {
+    TempDir dir;
+    const std::string path = dir.folder() + "s.ini";
+    crv::testing::writeBytes(path, "[General]\nAirspace Case=old\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    crv::platform::SettingsStore store(path);
+    AppState s = stateFor("FLD");
+    ProponentEntryModel m(s, false);
+    Recorder r;
+    ProponentEntryResult res;
+    ASSERT_EQ(m.accept(s, store, r, res), -1);
+    EXPECT_FALSE(res.Canceled);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].title, "CRV Error");
+    EXPECT_NE(r.messages[0].text.find(path + ": it is read-only"), std::string::npos) << r.messages[0].text;
 }

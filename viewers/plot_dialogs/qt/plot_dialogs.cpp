@@ -1,8 +1,10 @@
 #include "crv/viewers/plot_dialogs/qt/plot_dialogs.h"
 
+#include "crv/common/error_report.h"
 #include "crv/common/ui/qt/dialog_buttons.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/message_presenter.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -200,7 +202,13 @@ bool ModifyParameters(common::AppState& state, platform::SettingsStore& store, Q
     const int result = run ? run(dialog) : dialog.exec();
     if (result != QDialog::Accepted) return false;
     auto changed = ApplyPlotParameters(dialog.controller(), state, store);
-    return changed && *changed;
+    if (!changed) {
+        // The new levels and colours are in use; the settings file that
+        // could not keep them is named (exit tries them again).
+        common::ShowUnexpectedError(common::ui::appPresenter(), "frmPlotPar", changed.error());
+        return true;
+    }
+    return *changed;
 }
 
 DisplayOptionsDialog::DisplayOptionsDialog(const DisplaySettings& asked, QWidget* parent) : QDialog(parent) {

@@ -2,6 +2,8 @@
 // states go to build/snapshots/plot_dialogs/.
 #include "crv/common/configuration.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/message_presenter.h"
+#include "crv/testing/qt/recording_presenter.h"
 #include "crv/viewers/plot_dialogs/qt/plot_dialogs.h"
 
 #include <QApplication>
@@ -84,6 +86,33 @@ private slots:
         QVERIFY(!changed);
         QCOMPARE(int(s.IntLevelIncr), 3);
         QVERIFY(!QFile::exists(dir.filePath("settings.ini")));
+    }
+
+    // OK with a settings file that cannot be written: the new parameters
+    // are in use, and the box names the file and why.
+    void parametersOkTellsWhenTheSettingsCannotBeSaved() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        crv::platform::SettingsStore store(path.toStdString());
+        crv::testing::RecordingPresenter rec;
+        crv::common::ui::setAppPresenter(&rec);
+        AppState s = state("SCI");
+        const bool changed = ModifyParameters(s, store, nullptr, [&](PlotParametersDialog& d) -> int {
+            d.spin(Band::Interference, BandValue::Minimum)->setValue(6);
+            return int(QDialog::Accepted);
+        });
+        crv::common::ui::setAppPresenter(nullptr);
+        QVERIFY(changed);
+        QCOMPARE(int(s.IntLevelMin), 6);
+        QCOMPARE(rec.messages.size(), std::size_t(1));
+        QCOMPARE(rec.messages[0].title, std::string("CRV Error"));
+        QVERIFY2(rec.messages[0].text.find(path.toStdString() + ": it is read-only") != std::string::npos,
+                 rec.messages[0].text.c_str());
     }
 
     void droppingASwatchExchangesColours() {

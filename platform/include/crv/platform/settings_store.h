@@ -6,7 +6,11 @@
 //
 // The engine and both programs read the same file, so every write replaces the
 // file atomically (temporary file in the same folder, then rename): a reader
-// never sees half a file.
+// never sees half a file. Programs writing at the same moment take turns
+// (a lock on "NAME.lock" beside the file), so none loses another's change.
+// A settings file that is a symbolic link the user owns is written through:
+// the file it leads to is replaced and the link stays.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +48,12 @@ public:
     // Every value of a section in file order (empty when the section is missing).
     SettingValues values(std::string_view section) const;
 
-    // Writes re-read the file first, so values written by another program since
-    // are kept. A name or value holding a line break, or a name holding "=" or
-    // starting with "[", is refused.
+    // Writes re-read the file first, under the lock, so values written by
+    // another program since are kept. A name or value holding a line break,
+    // or a name holding "=" or starting with "[", is refused. A failed write
+    // says why, naming the file: a link someone else owns or one into a
+    // missing folder, a lock file that is not a regular file, a lock another
+    // program held longer than the lock wait, and every write error.
     Expected<void> set(std::string_view section, std::string_view name, std::string_view value);
     Expected<void> setMany(std::string_view section, const SettingValues& values);
     // One value to write: it replaces what the file holds, or, onlyIfMissing,
@@ -61,8 +68,13 @@ public:
     // holds them all is not rewritten.
     Expected<void> update(std::string_view section, const std::vector<Write>& writes);
 
+    // How long a write waits for another program's write to end before it
+    // fails (a write holds the lock for milliseconds).
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
 private:
     std::string path_;
+    std::chrono::milliseconds lockWait_{5000};
 };
 
 }  // namespace crv::platform

@@ -45,7 +45,8 @@ private:
 };
 
 // ModifyParameters: shows the dialog modally; OK stores and saves what
-// changed. Returns Changed. run replaces exec() in tests.
+// changed (a failed save is shown, naming the settings file). Returns
+// Changed. run replaces exec() in tests.
 bool ModifyParameters(common::AppState& state, platform::SettingsStore& store, QWidget* parent = nullptr,
                       const std::function<int(PlotParametersDialog&)>& run = {});
 
