@@ -67,7 +67,6 @@ struct CombinationResult {
     int firstSectionCount = 0;
     bool plotOpen = false;
     std::vector<InterferencePoint> plot;  // the records after the header, until written
-    std::string plotPath;                 // the plot file once written
     B1StickyFlags flags;
     std::vector<DebugPoint<N>> debug;
 };

@@ -30,6 +30,7 @@
 #include "crv/platform/text_file.h"
 #include "edit_list.h"
 #include "evaluation_exports.h"
+#include "export_call.h"
 #include "failure.h"
 #include "fixed_text.h"
 #include "imod_lists.h"
@@ -92,6 +93,42 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// The list of a large case takes a while to build, sort and read back
+// before the first progress call of the phases after it (the three-signal
+// list of the largest case: over a million records from a hundred million
+// triples, a second or more on one thread). Meanwhile the calling thread
+// calls back at once and then at least every 40 ms, with the bar at 0, so
+// that a cancel is seen while the list is made. A small case makes no calls
+// here, whatever the timing.
+class ListPhasePoll {
+public:
+    explicit ListPhasePoll(Progress& progress)
+        : progress_(progress), last_(std::chrono::steady_clock::now()), poll_([this] { poll(); }) {
+        progress_.checkpoint(0, 1);
+    }
+
+    // Whether the list of this case is large enough for the calls: by the
+    // number of station pairs or triples it looks at.
+    template <std::size_t N>
+    static bool wanted(const EngineState& state) {
+        const double n = static_cast<double>(state.stations.size());
+        const double perProponent = N == 2 ? 3 * (n - 1) : (n - 1) * (n - 2) / 2;
+        return static_cast<double>(state.proponents.size()) * perProponent >= 1e6;
+    }
+
+private:
+    void poll() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(40)) return;
+        last_ = now;
+        progress_.checkpoint(0, 1);
+    }
+
+    Progress& progress_;
+    std::chrono::steady_clock::time_point last_;
+    CallerPoll poll_;
+};
+
 // The coarse grid may be used only when this run's grid wrote it: same grid,
 // and not older than the receiver-point file (a vertical-only grid writes
 // none, and a file left from an earlier run must not decide anything). The
@@ -148,6 +185,8 @@ public:
         crv::platform::TextWriter debug;
         Cleanup cleanup{report, debug, listPath};
         report.append(state_.paths.runFolder, Texts::routine);
+        std::optional<ListPhasePoll> listPoll;
+        if (ListPhasePoll::wanted<N>(state_)) listPoll.emplace(progress_);
 
         // The list file is written beside the work that follows (nothing
         // here reads it back); it is whole before the call removes it.
@@ -167,17 +206,21 @@ public:
         const ImodRecords records = parseImodList(listLines, static_cast<int>(N), listPath, Texts::routine);
         listFile.freeLines(std::move(listLines));
         const ReceiverPointFile points = readReceiverPointFile(state_.paths.runFolder + "Rcvr_Loc.plx", Texts::routine);
+        pollFromCaller();
         const std::optional<ReceiverPointFile> coarse = coarseGrid(state_, points, Texts::routine);
+        pollFromCaller();
         if (state_.options.outputStyle == 3) {
             const std::string path = state_.paths.runFolder + Texts::debugName;
             if (auto opened = debug.open(path, crv::platform::WriteMode::Replace); !opened)
                 fail(Texts::routine, "Could not create debugging file:\r" + opened.error());
+            noteResultFile(path);
         }
 
         report.write(Texts::heading);
         report.separator();
 
         const Numbering numbering = numberCombinations(records);
+        listPoll.reset();  // the phases after the list report their own progress
         // On a large case the levels take most of the call: they fill the
         // first part of the progress bar, the list walk the rest. A small
         // case reports the list walk alone.
@@ -208,11 +251,13 @@ public:
 
         listFile.finish();
         crv::platform::removeFile(listPath);
-        report.close(Texts::routine);
+        // The debugging file is closed first: when it cannot be written the
+        // report is still open and goes with it.
         if (debug.isOpen()) {
             const std::string path = debug.path();
             if (!debug.close()) fail(Texts::routine, "Could not write debugging file:\r" + path);
         }
+        report.close(Texts::routine);
         cleanup.armed = false;
     }
 
@@ -244,6 +289,7 @@ private:
         parallelFor(0, parts, [&](std::size_t part) {
             for (std::size_t i = part * kPart; i < std::min(records.size(), (part + 1) * kPart); ++i)
                 if (!records[i].repeat) ++firstOfPart[part + 1];
+            pollFromCaller();
         });
         for (std::size_t part = 0; part < parts; ++part) firstOfPart[part + 1] += firstOfPart[part];
         Numbering numbering{UnwrittenVector<std::size_t>(records.size()),
@@ -338,50 +384,40 @@ private:
                 ++combinations_;
                 CombinationResult<N>& r = (*chunk)[c - first];
                 write(r.key, r, report, debug);
-                r.plotPath.clear();  // reached: kept, whatever follows
             }
         };
         const std::size_t chunks = (combinationCount + kChunk - 1) / kChunk;
-        try {
-            parallelOrdered(
-                chunks, ahead,
-                [&](std::size_t k) {
-                    std::vector<CombinationResult<N>>& out = results[k % ahead];
-                    const std::size_t first = k * kChunk, end = std::min(combinationCount, first + kChunk);
-                    out.assign(end - first, {});
-                    for (std::size_t c = first; c < end; ++c) {
-                        const Combination<N> combination = setUpCombination(c);
-                        if (triggered[c])
-                            out[c - first] =
-                                CombinationEvaluation<N>(state_, combination, points, levels.columns, levels.table)
-                                    .run();
-                        out[c - first].key = CombinationKey<N>(combination);
-                        // The plot files are written here, on all threads: each
-                        // has its own name (the stations'), and its bytes do not
-                        // depend on the order. A failed or cancelled call removes
-                        // them with the other result files.
-                        if (out[c - first].plotOpen) {
-                            out[c - first].plotPath = writePlot(out[c - first].key, out[c - first]);
-                            out[c - first].plot = {};
-                        }
+        parallelOrdered(
+            chunks, ahead,
+            [&](std::size_t k) {
+                std::vector<CombinationResult<N>>& out = results[k % ahead];
+                const std::size_t first = k * kChunk, end = std::min(combinationCount, first + kChunk);
+                out.assign(end - first, {});
+                for (std::size_t c = first; c < end; ++c) {
+                    const Combination<N> combination = setUpCombination(c);
+                    if (triggered[c])
+                        out[c - first] =
+                            CombinationEvaluation<N>(state_, combination, points, levels.columns, levels.table).run();
+                    out[c - first].key = CombinationKey<N>(combination);
+                    // The plot files are written here, on all threads: each
+                    // has its own name (the stations'), and its bytes do not
+                    // depend on the order. A call that does not finish
+                    // removes them all, those the walk had reached too (the
+                    // export boundary, once every thread has stopped).
+                    if (out[c - first].plotOpen) {
+                        writePlot(out[c - first].key, out[c - first]);
+                        out[c - first].plot = {};
                     }
-                },
-                [&](std::size_t k) {
-                    // The records up to this chunk's last combination.
-                    const std::size_t last = std::min(combinationCount, (k + 1) * kChunk) - 1;
-                    walkTo(numbering.recordOfCombo[last], &results[k % ahead], k * kChunk);
-                    // The slot keeps its room for the chunk it takes next (freed here, it
-                    // would be allocated again on another thread).
-                    for (CombinationResult<N>& r : results[k % ahead]) r = {};
-                });
-        } catch (...) {
-            // A cancel or failure keeps no plot file of a combination the
-            // walk had not reached (a failed call removes the others too).
-            for (const auto& chunk : results)
-                for (const CombinationResult<N>& r : chunk)
-                    if (!r.plotPath.empty()) crv::platform::removeFile(r.plotPath);
-            throw;
-        }
+                }
+            },
+            [&](std::size_t k) {
+                // The records up to this chunk's last combination.
+                const std::size_t last = std::min(combinationCount, (k + 1) * kChunk) - 1;
+                walkTo(numbering.recordOfCombo[last], &results[k % ahead], k * kChunk);
+                // The slot keeps its room for the chunk it takes next (freed here, it
+                // would be allocated again on another thread).
+                for (CombinationResult<N>& r : results[k % ahead]) r = {};
+            });
         walkTo(records.size(), nullptr, 0);  // the repeats after the last combination, and the final mark
     }
 
@@ -461,8 +497,8 @@ private:
         }
     }
 
-    // Writes the combination's plot file and returns its path.
-    std::string writePlot(const CombinationKey<N>& c, const CombinationResult<N>& r) const {
+    // Writes the combination's plot file.
+    void writePlot(const CombinationKey<N>& c, const CombinationResult<N>& r) const {
         std::array<const Station*, N> st{};
         for (std::size_t k = 0; k < N; ++k) st[k] = &state_.slot(c.slots[k]);
         std::string name;
@@ -493,7 +529,6 @@ private:
             crv::platform::removeFile(path);
             fail(Texts::routine, "Could not write plot file:\r" + path);
         }
-        return path;
     }
 
     const EngineState& state_;

@@ -20,6 +20,7 @@
 #include "case_input.h"
 #include "criteria.h"
 #include "evaluation_exports.h"
+#include "export_call.h"
 #include "failure.h"
 #include "fixed_text.h"
 #include "parallel.h"
@@ -192,7 +193,7 @@ void Evaluation::run() {
             const std::string path = folder + "A2B2.dbg";
             if (auto opened = out_.debug.open(path, crv::platform::WriteMode::Replace); !opened)
                 fail(kRoutine, "Could not create debugging file:\r" + opened.error());
-            out_.deleteOnFailure(path);
+            noteResultFile(path);
         }
         const std::string pointPath = folder + "Rcvr_Loc.plx";
         out_.deleteOnFailure(pointPath);

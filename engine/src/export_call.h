@@ -27,10 +27,12 @@ private:
     bool acquired_;
 };
 
-// The result files (plots) the running export has created. A call that fails
-// part-way must not leave plots of its own beside a report it deleted, for a
-// viewer to show as results: the boundary removes them all on failure. A
-// cancel keeps the finished plots of an evaluation, as it always has.
+// The files the running export has written into the run folder (plots,
+// pattern plots, debugging files, the report). A call that is cancelled or
+// fails part-way must leave none of its own, finished or not, beside a report
+// it deleted: a plot of a call that did not finish would be shown as a
+// result. The boundary removes them all unless the call finishes. Safe to
+// call from worker threads.
 void noteResultFile(const std::string& path);
 void forgetResultFiles();
 void removeResultFiles();
@@ -51,7 +53,7 @@ std::int16_t runExport(std::string_view routine, Body&& body) noexcept {
             forgetResultFiles();
             return CRV_STATUS_DONE;
         } catch (const CancelRequested&) {
-            forgetResultFiles();
+            removeResultFiles();
             return CRV_STATUS_CANCELLED;
         } catch (const EngineFailure& e) {
             removeResultFiles();

@@ -13,6 +13,7 @@
 #include "crv/platform/text_file.h"
 #include "edit_list.h"
 #include "evaluation_exports.h"
+#include "export_call.h"
 #include "failure.h"
 #include "fixed_text.h"
 #include "fm_level.h"
@@ -121,6 +122,9 @@ private:
         const std::string path = state_.paths.runFolder + name;
         if (auto opened = debug_->open(path, crv::platform::WriteMode::Extend); !opened)
             fail(kRoutine, "Could not open debugging file:\r" + opened.error());
+        // Extended, it holds this call's lines: a call that does not finish
+        // leaves it no more than the report.
+        noteResultFile(path);
     }
     void closeDebug() {
         if (!debug_) return;

@@ -41,6 +41,7 @@ bool writeChunks(crv::platform::TextWriter& writer, std::vector<std::string>& ch
     for (std::string& chunk : chunks) {
         writer.writeRaw(chunk);
         chunk = {};
+        pollFromCaller();
     }
     return writer.close().has_value();
 }
@@ -146,6 +147,7 @@ int finishList(const EngineState& state, const std::string& path, ListLines& lin
         }
         bytes[c].reserve(size);
         for (std::size_t i = c * kChunk; i < end; ++i) (bytes[c] += lines[i]) += "\r\n";
+        pollFromCaller();
     });
     crv::platform::TextWriter writer;
     if (auto ok = writer.open(path); !ok) fail(routine, "Could not create intermodulation list file:\r" + ok.error());
@@ -192,6 +194,7 @@ int ListImod2(const EngineState& state, const std::string& path, std::int32_t wi
             if (j != a && takes(takesPart, j)) tryPair(a, a, j);
         for (int j = a - 1; j >= 1; --j)
             if (takes(takesPart, j)) tryPair(a, j, a);
+        pollFromCaller();
     }
     return finishList(state, path, lines, 23, "7:23:D 2:5:A", routine, written, background);
 }
@@ -239,6 +242,7 @@ int ListImod3(const EngineState& state, const std::string& path, std::int32_t wi
                 if (m.match) found.emplace_back(t, static_cast<std::int32_t>(std::lround(m.productMHz * 1000)));
             }
         }
+        pollFromCaller();
     });
     std::vector<std::vector<std::string>> byProponent(proponents);
     parallelFor(0, proponents, [&](std::size_t i) {
@@ -253,6 +257,7 @@ int ListImod3(const EngineState& state, const std::string& path, std::int32_t wi
         std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return std::get<0>(x) > std::get<0>(y); });
         byProponent[i].reserve(found.size());
         for (const auto& [t, product] : found) byProponent[i].push_back(recordText(state.proponents[i], t, 3, product));
+        pollFromCaller();
     });
     // Joined in proponent order on all threads: each part moves to its own
     // place (a million records moved on one thread took a quarter second).
@@ -262,6 +267,7 @@ int ListImod3(const EngineState& state, const std::string& path, std::int32_t wi
     parallelFor(0, byProponent.size(), [&](std::size_t i) {
         std::move(byProponent[i].begin(), byProponent[i].end(), lines.begin() + static_cast<std::ptrdiff_t>(at[i]));
         byProponent[i] = {};
+        pollFromCaller();
     });
     return finishList(state, path, lines, 28, "7:28:D 2:5:A", routine, written, background);
 }
@@ -318,6 +324,7 @@ ImodRecords parseImodList(std::span<const std::string> lines, int signals, const
                 r.repeat = line.substr(6) == std::string_view(before.text, keyEnd).substr(6);
             }
         }
+        pollFromCaller();
     });
     for (const char d : damaged)
         if (d) fail(routine, "Damaged intermodulation list file:\r" + path);

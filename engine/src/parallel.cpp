@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace crv::engine {
@@ -209,6 +210,18 @@ private:
 };
 
 }  // namespace
+
+namespace {
+thread_local CallerPoll* callerPoll = nullptr;
+}  // namespace
+
+CallerPoll::CallerPoll(std::function<void()> poll) : poll_(std::move(poll)), outer_(callerPoll) { callerPoll = this; }
+
+CallerPoll::~CallerPoll() { callerPoll = outer_; }
+
+void pollFromCaller() {
+    if (callerPoll && callerPoll->poll_) callerPoll->poll_();
+}
 
 int threadCount() {
     if (const char* env = std::getenv("CRV_THREADS"); env && *env) {

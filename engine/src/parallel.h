@@ -23,6 +23,27 @@ void parallelFor(std::size_t first, std::size_t last, const std::function<void(s
 void parallelFor(std::size_t first, std::size_t last, const std::function<void(std::size_t)>& fn,
                  const std::function<void(std::size_t done)>& poll);
 
+// A phase with no progress calls of its own, long on a large case (building
+// and sorting a list of a million records), must still see a cancel soon.
+// While a CallerPoll lives on a thread, pollFromCaller() called on that
+// thread runs its function; on any other thread it does nothing. Work items
+// call it as they finish, so the thread that made a parallel call polls
+// between the items it runs itself, while the others just work. The function
+// may throw (a cancel), which stops the parallel call like a failing item.
+class CallerPoll {
+public:
+    explicit CallerPoll(std::function<void()> poll);
+    ~CallerPoll();
+    CallerPoll(const CallerPoll&) = delete;
+    CallerPoll& operator=(const CallerPoll&) = delete;
+
+private:
+    friend void pollFromCaller();
+    std::function<void()> poll_;
+    CallerPoll* outer_;
+};
+void pollFromCaller();
+
 // Runs produce(i) for every i in [0, count) on up to threadCount() threads and
 // consume(i) on the calling thread in the order of i, each as soon as
 // produce(i) has finished, while the other threads go on with later items: a

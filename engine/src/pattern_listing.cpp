@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "crv/formats/pattern_plot_file.h"
 #include "crv/platform/text_file.h"
+#include "export_call.h"
 #include "failure.h"
 #include "fixed_text.h"
 #include "fm_level.h"
 #include "navaid_models.h"
 #include "parallel.h"
-#include "crv/formats/pattern_plot_file.h"
 #include "report_heading.h"
 
 namespace crv::engine {
@@ -192,7 +193,11 @@ void WritePatterns(const EngineState& state, ReportFile& report) {
     parallelFor(0, plots.size(), [&](std::size_t i) {
         const NamedPlot p = plots[i]();
         paths[i] = state.paths.runFolder + p.fileName;
-        if (auto written = writePlotFile(paths[i], p.plot); !written) failure[i] = written.error();
+        if (auto written = writePlotFile(paths[i], p.plot); !written) {
+            failure[i] = written.error();
+        } else {
+            noteResultFile(paths[i]);
+        }
     });
     // The plots belong to the report: a call that leaves no report leaves
     // none of them either (only its own: what stood where one was refused

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export_call.h"
 #include "failure.h"
 
 namespace crv::engine {
@@ -12,6 +13,8 @@ void ReportFile::open(const std::string& runFolder, bool append, std::string_vie
     // exports' sections included, never a part a process left when it died.
     const auto mode = append ? crv::platform::WriteMode::Extend : crv::platform::WriteMode::Replace;
     if (auto ok = writer_.open(path, mode); !ok) fail(routine, "Could not open report file:\r" + ok.error());
+    // A call that does not finish leaves no report, even one it had closed.
+    noteResultFile(path);
 }
 
 void ReportFile::create(const std::string& runFolder, std::string_view routine) { open(runFolder, false, routine); }

@@ -182,7 +182,10 @@ void parallelSort(T* v, T* buffer, std::size_t n, const Before& before) {
     }
     constexpr std::size_t kChunk = 2048;
     const std::size_t chunks = (n + kChunk - 1) / kChunk;
-    parallelFor(0, chunks, [&](std::size_t c) { std::sort(v + c * kChunk, v + std::min(n, (c + 1) * kChunk), before); });
+    parallelFor(0, chunks, [&](std::size_t c) {
+        std::sort(v + c * kChunk, v + std::min(n, (c + 1) * kChunk), before);
+        pollFromCaller();
+    });
     T* from = v;
     T* to = buffer;
     for (std::size_t width = kChunk; width < n; width *= 2) {
@@ -209,6 +212,7 @@ void parallelSort(T* v, T* buffer, std::size_t n, const Before& before) {
             const std::size_t i0 = fromA(k0 - first), i1 = fromA(k1 - first);
             const std::size_t j0 = k0 - first - i0, j1 = k1 - first - i1;
             std::merge(a + i0, a + i1, b + j0, b + j1, to + k0, before);
+            pollFromCaller();
         });
         std::swap(from, to);
     }
@@ -264,6 +268,7 @@ UnwrittenVector<std::size_t> distinctOrderNarrow(std::span<const std::string> re
             std::fill(k.key.begin() + static_cast<std::ptrdiff_t>(at), k.key.end(), 0);
             k.index = static_cast<std::uint32_t>(i);
         }
+        pollFromCaller();
     });
     const auto before = [](const Keyed& a, const Keyed& b) { return std::memcmp(a.key.data(), b.key.data(), kWidth) < 0; };
     parallelSort(v.get(), buffer.get(), n, before);
@@ -282,6 +287,7 @@ UnwrittenVector<std::size_t> distinctOrderWide(std::span<const std::string> reco
     constexpr std::size_t kChunk = 2048;
     parallelFor(0, (n + kChunk - 1) / kChunk, [&](std::size_t c) {
         for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) sortKeys[i] = sortString(records[i], keys);
+        pollFromCaller();
     });
     UnwrittenVector<std::size_t> order(n), buffer(n);
     std::iota(order.begin(), order.end(), std::size_t{0});

@@ -33,7 +33,9 @@ std::vector<std::size_t> heapSortOrder(std::span<const std::string> records, con
 
 // Sorts records in memory into the heapsort's order. When no two records have
 // equal keys (as in the intermodulation lists) every correct sort gives that
-// order, and a faster one is used; otherwise the heapsort runs.
+// order, and a faster one is used; otherwise the heapsort runs. The work on
+// the keys calls pollFromCaller() (parallel.h) between its parts; the records
+// stay whole whenever that throws, only their order is then undefined.
 void sortRecords(std::span<std::string> records, std::string_view keyText, int recordLength);
 
 // Sorts the file in place (by writing a new file and renaming it over the old).

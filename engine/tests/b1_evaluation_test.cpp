@@ -350,7 +350,7 @@ TEST_F(B1Case, TwoSectionGridKeepsThePlotSectionsAndSplitsTheRow) {
 int gCancelAt = 0, gCalls = 0;
 void cancelAtNth(std::int32_t, std::int16_t* cancel) { *cancel = ++gCalls == gCancelAt ? 1 : 0; }
 
-TEST_F(B1Case, CancelDeletesTheReportListAndDebugFile) {
+TEST_F(B1Case, CancelDeletesTheReportListDebugFileAndPlot) {
     CaseOptionsLine o;
     o.style = 3;
     writeCase(pairStations(), o);
@@ -366,8 +366,9 @@ TEST_F(B1Case, CancelDeletesTheReportListAndDebugFile) {
         EXPECT_FALSE(fs::exists(folder.run + "B1_2Sig.dbg"));
         EXPECT_FALSE(fs::exists(tempFile(folder, "Imod2.tmp")));
         EXPECT_TRUE(fs::exists(folder.run + "Rcvr_Loc.plx"));
-        // A plot is written whole once its combination is done, never in part.
-        EXPECT_EQ(fs::exists(folder.run + "14_10___.plt"), n == 2);
+        // Nor a plot: at the last call its combination's is written whole,
+        // and it goes too (a viewer would show it as a result).
+        EXPECT_FALSE(fs::exists(folder.run + "14_10___.plt"));
     }
 }
 

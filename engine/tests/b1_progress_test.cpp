@@ -2,7 +2,7 @@
 // stress case: 300 stations, 35,656 receiver points). The first tenth of the
 // bar belongs to the bounds of the stations' levels, the rest to the list
 // walk, which works the levels out as it needs them; a cancel is seen in
-// both, and leaves no report and no plot file the walk had not reached.
+// both, and leaves no report and no plot file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "case_folder.h"
+#include "crv/platform/temp_folder.h"
 #include "crv50.h"
 #include "result_names.h"
 #include "stress_case.h"
@@ -146,14 +147,14 @@ TEST_P(B1Progress, TheBarRisesStepByStepToTheEnd) {
     EXPECT_GE(walk.size(), 5u);
 }
 
-// A cancel ends the call with status 1 and no report, whether it comes while
-// the bounds are worked out (before any combination is examined) or during
-// the list walk. The threads evaluate the combinations and write their plot
-// files ahead of the walk; a cancel keeps exactly the plot files of the
-// combinations the walk had reached: a leading part of the full run's, in list
-// order. (The walk waits at the cancel until the threads have written every
-// plot file ahead of it.)
-TEST_P(B1Progress, ACancelEndsTheCallAndKeepsOnlyWhatTheWalkReached) {
+// A cancel ends the call with status 1 and leaves no report and no plot file,
+// whether it comes while the bounds are worked out (before any combination is
+// examined) or during the list walk. The threads evaluate the combinations
+// and write their plot files ahead of the walk; at a cancel in the walk the
+// callback waits until every plot file of the full run stands in the folder,
+// so the call must remove plots already renamed into place, those of the
+// combinations the walk had reached and those ahead of it.
+TEST_P(B1Progress, ACancelEndsTheCallAndLeavesNoPlot) {
     const bool threeSignals = GetParam() == &B1_3Sig;
     const Threads eight("8");
     ASSERT_EQ(runExport(101).status, 0);
@@ -161,8 +162,7 @@ TEST_P(B1Progress, ACancelEndsTheCallAndKeepsOnlyWhatTheWalkReached) {
     ASSERT_GE(all.size(), 3u);
     for (const std::string& name : all) ASSERT_TRUE(std::filesystem::exists(folder->run + name)) << name;
 
-    std::size_t partlyKept = 0;  // cancels that kept some of the files but not all
-    for (const int cancelAt : {5, 12, 20, 30, 60}) {
+    for (const int cancelAt : {5, 12, 20, 30, 60, 99}) {
         SCOPED_TRACE(cancelAt);
         const bool beforeTheWalk = cancelAt < 10;
         for (const std::string& name : all) std::filesystem::remove(folder->run + name);
@@ -173,25 +173,49 @@ TEST_P(B1Progress, ACancelEndsTheCallAndKeepsOnlyWhatTheWalkReached) {
         EXPECT_EQ(r.status, 1);
         EXPECT_GE(percents.back(), cancelAt);
         EXPECT_FALSE(std::filesystem::exists(folder->run + "Rfi.txt"));
-        std::size_t kept = 0;
-        while (kept < all.size() && std::filesystem::exists(folder->run + all[kept])) ++kept;
-        for (std::size_t k = kept; k < all.size(); ++k) {
-            EXPECT_FALSE(std::filesystem::exists(folder->run + all[k])) << all[k] << " kept after " << kept;
-        }
+        for (const std::string& name : all) EXPECT_FALSE(std::filesystem::exists(folder->run + name)) << name;
         if (beforeTheWalk) {
             EXPECT_EQ(r.combinations, 0);
             EXPECT_LE(percents.back(), 10);
-            EXPECT_EQ(kept, 0u);
         }
-        if (kept > 0 && kept < all.size()) ++partlyKept;
-    }
-    // The three-signal list has cases early and late in it.
-    if (threeSignals) {
-        EXPECT_GE(partlyKept, 1u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoAndThreeSignals, B1Progress, ::testing::Values(&B1_2Sig, &B1_3Sig));
+
+// Whether the list file stood in the temporary folder at each progress call.
+std::vector<bool> listAtCall;
+std::string listPath;
+void cancelAtOnce(std::int32_t percent, std::int16_t* cancel) {
+    percents.push_back(percent);
+    listAtCall.push_back(std::filesystem::exists(listPath));
+    *cancel = 1;
+}
+
+// The three-signal list of a case this size (over a million triples looked
+// at) takes a while to make, sort and read back before the phases after it
+// report anything: the call calls back as it starts, so that a Cancel pressed
+// meanwhile is seen at once, not once the list is done.
+using B1ListPhase = B1Progress;
+TEST_P(B1ListPhase, ACancelAtTheFirstCallStopsBeforeTheListIsMade) {
+    const Threads one("1");
+    const auto temp = crv::platform::privateTempFolder();
+    ASSERT_TRUE(temp.has_value());
+    listPath = *temp + "Imod3.tmp";
+    test::writeBytes(folder->run + "Rfi.txt", "HEAD\r\n");
+    percents.clear();
+    listAtCall.clear();
+    ExportResult r;
+    GetParam()(folder->run.c_str(), cancelAtOnce, &r.status, &r.cases, &r.combinations);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.combinations, 0);
+    ASSERT_EQ(percents, std::vector<int>{0});
+    EXPECT_FALSE(listAtCall.front());
+    EXPECT_FALSE(std::filesystem::exists(listPath));
+    EXPECT_FALSE(std::filesystem::exists(folder->run + "Rfi.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeSignals, B1ListPhase, ::testing::Values(&B1_3Sig));
 
 }  // namespace
 }  // namespace crv::engine

@@ -1,11 +1,20 @@
 #include "crv/binding/engine_library.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace crv::binding {
@@ -71,7 +80,73 @@ private:
     ActiveCall call_;
 };
 
+// Reads up to `size` bytes at `offset`; the count read.
+std::size_t readAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(into) + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::string cutShort(const std::string& path, std::uint64_t size, std::uint64_t needed) {
+    return "The engine library cannot be loaded: " + path +
+           " is not a complete engine library (cut short: " + std::to_string(size) + " bytes, at least " +
+           std::to_string(needed) + " needed).";
+}
+
 }  // namespace
+
+std::optional<std::string> incompleteLibrary(const std::string& path) {
+    // No blocking on a FIFO, and the file examined is the one opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;  // the loader says why
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) return "The engine library cannot be loaded: " + path + " is not a regular file.";
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+
+    ElfW(Ehdr) header{};
+    const std::size_t got = readAt(fd, &header, sizeof header, 0);
+    // Too short to say what it is, or its first bytes are those of an ELF
+    // file: a copy cut short.
+    const std::size_t magic = std::min<std::size_t>(got, SELFMAG);
+    if (std::memcmp(header.e_ident, ELFMAG, magic) != 0)
+        return "The engine library cannot be loaded: " + path + " is not an ELF shared library.";
+    if (got < sizeof header) return cutShort(path, size, sizeof header);
+    // A library of another kind of machine is the loader's to refuse, in its
+    // own words; only a file of this kind is checked further.
+    constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+    constexpr unsigned char kData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+    if (header.e_ident[EI_CLASS] != kClass || header.e_ident[EI_DATA] != kData ||
+        header.e_phentsize != sizeof(ElfW(Phdr)))
+        return std::nullopt;
+
+    // The loader maps every loadable segment from the file as it stands: one
+    // that reaches past the end of the file ends the process with a bus
+    // error at its first use, instead of an error the program can report.
+    const std::uint64_t tableEnd = std::uint64_t{header.e_phoff} + std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    if (tableEnd > size) return cutShort(path, size, tableEnd);
+    std::uint64_t needed = tableEnd;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (readAt(fd, &segment, sizeof segment, header.e_phoff + std::uint64_t{i} * sizeof segment) != sizeof segment)
+            return cutShort(path, size, tableEnd);
+        if (segment.p_type != PT_LOAD) continue;
+        const std::uint64_t end = std::uint64_t{segment.p_offset} + segment.p_filesz;
+        if (end < segment.p_offset) return "The engine library cannot be loaded: " + path + " is damaged.";
+        needed = std::max(needed, end);
+    }
+    if (needed > size) return cutShort(path, size, needed);
+    return std::nullopt;
+}
 
 std::string executableFolder() {
     char buf[PATH_MAX];
@@ -108,6 +183,7 @@ void* EngineLibrary::symbol(const char* name) {
     if (!handle_) {
         std::string where;
         if (!libraryPath_.empty()) {
+            if (auto refused = incompleteLibrary(libraryPath_)) throw EngineError(*refused);
             handle_ = ::dlopen(libraryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
         } else {
             // A copy that is there but does not load is reported, never
@@ -120,6 +196,8 @@ void* EngineLibrary::symbol(const char* name) {
                 if (byName && !folder.empty())
                     where = " (not in " + folder + ", " + folder + "../" CRV_ENGINE_LIBRARY_DIR " nor " + folder +
                             "../lib/)";
+                if (!byName)
+                    if (auto refused = incompleteLibrary(candidate)) throw EngineError(*refused);
                 handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
                 break;
             }

@@ -4,17 +4,24 @@
 // Each layout is laid out for real in a scratch folder with a copy of the
 // driver, which binds the library exactly as the programs do.
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "crv/binding/engine_library.h"
+#include "crv/testing/files.h"
 
 namespace fs = std::filesystem;
 using crv::binding::engineLibraryCandidates;
@@ -157,6 +164,76 @@ TEST_F(LookupLayout, ADamagedCopyIsReportedNotPassedOver) {
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("cannot be loaded"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find((root_ / "bin" / "libcrv50.so").string()), std::string::npos) << r.output;
+}
+
+// Where the library's loadable segments end in the file: what the loader maps.
+std::uint64_t loadedEnd(const std::string& path) {
+    const std::string bytes = crv::testing::readBytes(path);
+    ElfW(Ehdr) header{};
+    if (bytes.size() < sizeof header) return 0;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::uint64_t end = 0;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        const std::size_t at = header.e_phoff + i * sizeof segment;
+        if (at + sizeof segment > bytes.size()) return 0;
+        std::memcpy(&segment, bytes.data() + at, sizeof segment);
+        if (segment.p_type == PT_LOAD) end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+// A copy cut short (an install or copy that was interrupted) is refused with
+// a message naming it and its size before the loader maps it (the process
+// would die of a bus error at its first use of a page past the end); so are
+// a file that is no ELF file and a FIFO (the loader would wait on it).
+// Whole up to its last loadable segment, the copy loads.
+TEST_F(LookupLayout, ACopyCutShortIsReportedNotLoaded) {
+    const std::string whole = crv::testing::readBytes(std::string(CRV_BIN_DIR) + "libcrv50.so");
+    const std::uint64_t end = loadedEnd(std::string(CRV_BIN_DIR) + "libcrv50.so");
+    ASSERT_GT(end, 100000u);
+    ASSERT_LE(end, whole.size());
+    const fs::path copy = root_ / "lib" / "libcrv50.so";
+    const std::string shown = (root_ / "bin").string() + "/../lib/libcrv50.so";  // as the driver found it
+    struct Case {
+        std::uint64_t length;
+        bool loads;
+    };
+    for (const Case c : {Case{0, false}, Case{10, false}, Case{64, false}, Case{1000, false}, Case{end / 2, false},
+                         Case{end - 1, false}, Case{end, true}, Case{whole.size(), true}}) {
+        SCOPED_TRACE(c.length);
+        crv::testing::writeBytes(copy, whole.substr(0, c.length));
+        const Result r = distance();
+        if (c.loads) {
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(r.output, "distance=60\nbearing=0\n");
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << r.output;  // -1: ended by a signal
+        EXPECT_NE(r.output.find(shown + " is not a complete engine library (cut short: " + std::to_string(c.length) +
+                                " bytes"),
+                  std::string::npos)
+            << r.output;
+        // The same through a binding given the path.
+        crv::binding::EngineLibrary library(copy.string());
+        try {
+            library.bindAll();
+            ADD_FAILURE() << "loaded";
+        } catch (const crv::binding::EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
+        }
+    }
+
+    crv::testing::writeBytes(copy, "MZ not a library at all\n");
+    Result r = distance();
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(shown + " is not an ELF shared library"), std::string::npos) << r.output;
+
+    fs::remove(copy);
+    ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0);
+    r = runCommand("timeout 20 " + (root_ / "bin" / "crv50").string() + " lldist 38 77 39 77");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(shown + " is not a regular file"), std::string::npos) << r.output;
 }
 
 TEST_F(LookupLayout, MissingEverywhereNamesWhereItLooked) {

@@ -8,6 +8,7 @@
 // which then throws EngineError naming what is missing.
 #include <array>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,12 @@ EngineLibrary& sharedEngine();
 
 // The folder of the running executable, ending in "/" ("" when unknown).
 std::string executableFolder();
+
+// Why the library file at `path` must not be handed to the loader: not a
+// regular file, not an ELF file, or cut short (a copy or install that was
+// interrupted), which the loader would map as it stands and the process
+// would die of a bus error at its first use. The message names the file and
+// its size. Empty when the loader may try it (it reports anything else).
+std::optional<std::string> incompleteLibrary(const std::string& path);
 
 }  // namespace crv::binding
