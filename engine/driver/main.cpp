@@ -1,6 +1,7 @@
 // crv50: runs the engine's exports on a folder, for tests and for users.
 // Output: one key=value per line on standard output; errors on standard error.
 // Exit status: 0 done, 1 cancelled, 2 failed.
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,12 +141,20 @@ public:
         }
         Target t;
         struct stat st {};
-        t.existed = ::lstat(name, &st) == 0;
-        if (auto opened = t.out.open(name, crv::platform::WriteMode::Append); !opened) return fail(opened.error());
-        const int fd = ::fileno(t.out.get());
-        // Waits for another search appending to the same file.
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
-        t.sizeBefore = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+        for (;;) {
+            t.existed = ::lstat(name, &st) == 0;
+            if (auto opened = t.out.open(name, crv::platform::WriteMode::Append); !opened) return fail(opened.error());
+            const int fd = ::fileno(t.out.get());
+            // Waits for another search appending to the same file. One that
+            // failed may have removed the file it made meanwhile: the lines
+            // then go to the file now under the name.
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+            struct stat now {};
+            if (::fstat(fd, &st) == 0 && ::lstat(name, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+                break;
+            t.out.abandon();
+        }
+        t.sizeBefore = st.st_size;
         t.name = name;
         targets_.push_back(std::move(t));
         Target& added = targets_.back();
@@ -185,6 +194,8 @@ private:
     void putBack() {
         for (auto& t : targets_) {
             if (!t.out.isOpen()) continue;
+            // What the stream still holds must not follow the truncation.
+            ::__fpurge(t.out.get());
             if (::ftruncate(::fileno(t.out.get()), t.sizeBefore) != 0)
                 std::fprintf(stderr, "crv50: could not put %s back as it was: %s\n", t.name.c_str(),
                              std::strerror(errno));
