@@ -4,7 +4,7 @@
 # and runs every one of them), writes the sample workspace
 # (databases, user files, cases) under workspace/, points the settings at it,
 # searches the sample databases through the engine, runs the sample ILS case,
-# summarises its results and starts the scientific edition CRV_Sci on the
+# summarises its results (scripts/run_summary.sh) and starts the scientific edition CRV_Sci on the
 # workspace when a display is available (CRV_NO_GUI=1 skips that).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -80,28 +80,13 @@ cat "$run/run.log"
 if [ "$status" -ne 0 ]; then
   echo "simulation run failed (exit $status):" >&2
   cat "$run/run.err" >&2
-  exit "$status"
 fi
 
 echo "== summary =="
 echo "workspace:  $work (databases in db/, cases in Data/, user files in User/)"
 echo "run folder: $run"
-# The driver prints one STEP.KEY=VALUE line per count; show them per step.
-value() { sed -n "s/^$1=//p" "$run/run.log"; }
-printf '  %-8s status %s, %s receiver points\n' Grid "$(value grid.status)" "$(value grid.points)"
-printf '  %-8s status %s, %s A2/B2 case(s)\n' Evaluate "$(value evaluate.status)" "$(value evaluate.cases)"
-printf '  %-8s status %s, %s case(s) of %s combination(s)\n' B1_2Sig "$(value b1-2sig.status)" \
-  "$(value b1-2sig.cases)" "$(value b1-2sig.combinations)"
-printf '  %-8s status %s, %s case(s) of %s combination(s)\n' B1_3Sig "$(value b1-3sig.status)" \
-  "$(value b1-3sig.cases)" "$(value b1-3sig.combinations)"
-if [ -f "$run/Rfi.txt" ]; then
-  echo "report:     $run""Rfi.txt"
-  plots=$(cd "$run" && find . -maxdepth 1 -name '*.plt' ! -name 'Rfi.plt' -printf '%f\n' | sort)
-  echo "plots:      $(printf '%s\n' "$plots" | grep -c . || true) interference plot file(s) in the run folder"
-  printf '%s\n' "$plots" | sed -n 's/^./            &/p'
-else
-  echo "report:     none (Rfi.txt is written by the evaluations)"
-fi
+"$root/scripts/run_summary.sh" "$run" "$run/run.log"
+if [ "$status" -ne 0 ]; then exit "$status"; fi
 
 echo "== the program =="
 program="$build/bin/CRV_Sci"

@@ -1,6 +1,9 @@
 // crv50: runs the engine's exports on a folder, for tests and for users.
 // Output: one key=value per line on standard output; errors on standard error.
 // Exit status: 0 done, 1 cancelled, 2 failed.
+#include <stdio_ext.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +12,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +22,15 @@
 
 #include "crv/binding/engine_library.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/run_mark.h"
 #include "crv/platform/folder_lock.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/output_file.h"
 #include "crv/platform/temp_folder.h"
 #include "crv/platform/text_file.h"
+#include "facility_records.h"
 #include "output.h"
+#include "run_folder.h"
 #include "sort_file.h"
 
 using crv::binding::EngineApi;
@@ -54,8 +62,32 @@ const char* currentStep = "";
 
 void onInterrupt(int) { interrupted = 1; }
 
+// CRV50_STOP_AT=STEP or STEP:PERCENT: the driver stops itself (SIGSTOP) at
+// the first progress point of that step at or past the percent, once. Tests
+// of what a run killed or held in the middle of a step leaves use it to
+// reach a known place in the engine without waiting for a time.
+std::string stopStep;
+int stopPercent = 0;
+
+void readStopPoint() {
+    const char* value = std::getenv("CRV50_STOP_AT");
+    if (!value || !*value) return;
+    const std::string text = value;
+    const auto colon = text.find(':');
+    stopStep = text.substr(0, colon);
+    if (colon != std::string::npos)
+        stopPercent = static_cast<int>(crv::platform::parseInteger(text.substr(colon + 1)).value_or(0));
+}
+
+void stopHereWhenAsked(int32_t percent) {
+    if (stopStep.empty() || stopStep != currentStep || percent < stopPercent) return;
+    stopStep.clear();
+    std::raise(SIGSTOP);
+}
+
 // Shows the percent on a terminal; Ctrl-C asks the engine to cancel.
 bool progress(int32_t percent) {
+    stopHereWhenAsked(percent);
     if (showProgress) {
         std::fprintf(stderr, "\r%-10s %3d%%", currentStep, static_cast<int>(percent));
         std::fflush(stderr);
@@ -92,26 +124,90 @@ bool inRange(const char* what, const char* text, double v, double low, double hi
     return false;
 }
 
-// Appends the lines the search wrote in this run's temporary folder to the
-// file of the same name in the current folder, in place (one write at the
-// end, as concurrent searches in one folder append), refusing a link, FIFO,
-// folder or read-only file there.
-bool appendResults(const std::string& tempFolder, const char* name) {
-    auto bytes = crv::platform::readRegularFile(tempFolder + name, std::size_t{1} << 30);
-    if (!bytes) return !crv::platform::fileExists(tempFolder + name);  // none written
-    crv::platform::OutputFile out;
-    auto done = out.open(name, crv::platform::WriteMode::Append);
-    if (done) {
-        if (std::fwrite(bytes->data(), 1, bytes->size(), out.get()) != bytes->size()) {
-            done = crv::platform::makeError(std::string("Could not write ") + name + ": " + std::strerror(errno));
-            out.abandon();
-        } else {
-            done = out.close();
+// The search result files of the current folder, kept as one: this run's
+// lines are appended to each in place (as concurrent searches in one folder
+// append), each file locked while it grows, and a failure on either puts
+// both back as they were, so a failed search never leaves part of its lines
+// or a new empty file. A link, FIFO, folder or read-only file there is
+// refused.
+class ResultAppend {
+public:
+    // Appends what the search wrote under NAME in its temporary folder.
+    bool add(const std::string& tempFolder, const char* name) {
+        auto bytes = crv::platform::readRegularFile(tempFolder + name, std::size_t{1} << 30);
+        if (!bytes) {
+            if (!crv::platform::fileExists(tempFolder + name)) return true;  // none written
+            return fail(bytes.error());
         }
+        Target t;
+        struct stat st {};
+        for (;;) {
+            t.existed = ::lstat(name, &st) == 0;
+            if (auto opened = t.out.open(name, crv::platform::WriteMode::Append); !opened) return fail(opened.error());
+            const int fd = ::fileno(t.out.get());
+            // Waits for another search appending to the same file. One that
+            // failed may have removed the file it made meanwhile: the lines
+            // then go to the file now under the name.
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+            struct stat now {};
+            if (::fstat(fd, &st) == 0 && ::lstat(name, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+                break;
+            t.out.abandon();
+        }
+        t.sizeBefore = st.st_size;
+        t.name = name;
+        targets_.push_back(std::move(t));
+        Target& added = targets_.back();
+        if (std::fwrite(bytes->data(), 1, bytes->size(), added.out.get()) != bytes->size() ||
+            std::fflush(added.out.get()) != 0)
+            return fail(std::string("Could not write ") + name + ": " + std::strerror(errno));
+        return true;
     }
-    if (!done) std::fprintf(stderr, "crv50: the search results were not kept: %s\n", done.error().c_str());
-    return static_cast<bool>(done);
-}
+
+    // Keeps what was appended; false (and everything put back) on a failure.
+    bool finish() {
+        if (failed_) return false;
+        for (auto& t : targets_)
+            if (auto closed = t.out.close(); !closed) return fail(closed.error());
+        return true;
+    }
+
+    ~ResultAppend() {
+        if (failed_) putBack();
+    }
+
+private:
+    struct Target {
+        crv::platform::OutputFile out;
+        std::string name;
+        bool existed = false;
+        off_t sizeBefore = 0;
+    };
+
+    bool fail(const std::string& message) {
+        if (!failed_) std::fprintf(stderr, "crv50: the search results were not kept: %s\n", message.c_str());
+        failed_ = true;
+        putBack();
+        return false;
+    }
+
+    void putBack() {
+        for (auto& t : targets_) {
+            if (!t.out.isOpen()) continue;
+            // What the stream still holds must not follow the truncation.
+            ::__fpurge(t.out.get());
+            if (::ftruncate(::fileno(t.out.get()), t.sizeBefore) != 0)
+                std::fprintf(stderr, "crv50: could not put %s back as it was: %s\n", t.name.c_str(),
+                             std::strerror(errno));
+            if (!t.existed && t.sizeBefore == 0) crv::platform::removeFile(t.name);
+            t.out.abandon();
+        }
+        targets_.clear();
+    }
+
+    std::vector<Target> targets_;
+    bool failed_ = false;
+};
 
 // A key text whose every group the engine reads as the user meant it.
 bool sortKeysReadable(const std::string& keyText, long long recordLength) {
@@ -314,15 +410,43 @@ int stepCommand(const Arguments& args) {
     return exitFor(runStep(crv::binding::sharedEngine(), step, folder, false));
 }
 
+// A whole run. Its folder holds the run mark from before the first step
+// until every step has ended well; a run that stops early says so with
+// "unfinished=" and the mark's path. The results of an earlier run in the
+// folder go first, as the programs clear theirs, so nothing of another case
+// stays beside this one's.
 int runCommand(const Arguments& args) {
     const std::string folder = folderArgument(args[1].c_str());
     crv::platform::FolderLock lock;
     if (!lockRunFolder(lock, folder)) return 2;
+    if (auto marked = crv::formats::writeRunMark(folder, "Rfi.plt", std::time(nullptr)); !marked) {
+        std::fprintf(stderr, "crv50: the run cannot start: %s\n", crv::driver::printable(marked.error()).c_str());
+        return 2;
+    }
+    auto unfinished = [&](int exitCode) {
+        crv::driver::printValue("unfinished", folder + crv::formats::kRunMarkName);
+        std::fflush(stdout);
+        return exitCode;
+    };
+    if (const std::string failure = crv::driver::clearPreviousResults(folder); !failure.empty()) {
+        std::fprintf(stderr, "crv50: the earlier results were not cleared: %s\n",
+                     crv::driver::printable(failure).c_str());
+        return unfinished(2);
+    }
     const bool com = serviceVolumeType(folder) == 8;
-    for (const auto& s : kSteps) {
-        if (s == "grndcom" && !com) break;
-        const int16_t status = runStep(crv::binding::sharedEngine(), s, folder, true);
-        if (status != CRV_STATUS_DONE) return exitFor(status);
+    try {
+        for (const auto& s : kSteps) {
+            if (s == "grndcom" && !com) break;
+            const int16_t status = runStep(crv::binding::sharedEngine(), s, folder, true);
+            if (status != CRV_STATUS_DONE) return unfinished(exitFor(status));
+        }
+    } catch (const crv::binding::EngineError&) {
+        unfinished(2);
+        throw;
+    }
+    if (auto removed = crv::formats::removeRunMark(folder); !removed) {
+        std::fprintf(stderr, "crv50: %s\n", crv::driver::printable(removed.error()).c_str());
+        return unfinished(2);
     }
     return 0;
 }
@@ -362,10 +486,41 @@ int searchCommand(const Arguments& args) {
         return 2;
     }
     for (const char* name : {"RfiSrch1.tmp", "RfiSrch2.tmp"}) crv::platform::removeFile(*temp + name);
+    // A frequency search writes its file in the current folder from the
+    // start; a failed one puts back what was there.
+    std::string frequencyFile;
+    bool frequencyFileExisted = false;
+    std::optional<std::string> frequencyFileBefore;
+    if (p.option == 0 || p.frequencyMHz > 0) {
+        const int32_t kHz = crv::engine::frequencyKHzOf(p.frequencyMHz);
+        if (kHz >= 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Fr%06d.tmp", static_cast<int>(kHz));
+            frequencyFile = name;
+            struct stat st {};
+            frequencyFileExisted = ::lstat(name, &st) == 0;
+            if (auto bytes = crv::platform::readRegularFile(frequencyFile, std::size_t{1} << 30))
+                frequencyFileBefore = std::move(*bytes);
+        }
+    }
     crv::binding::sharedEngine().SearchDB(db, p, progressCallback, status, count);
     endProgressLine();
-    // Cancelled searches keep the lines found so far, as the engine does.
-    if (!appendResults(*temp, "RfiSrch1.tmp") || !appendResults(*temp, "RfiSrch2.tmp")) return 2;
+    if (status == CRV_STATUS_FAILED) {
+        // Nothing of a failed search is kept: its lines stop wherever the
+        // engine stopped.
+        if (!frequencyFile.empty()) {
+            if (frequencyFileBefore) {
+                if (auto back = crv::platform::writeFileAtomic(frequencyFile, *frequencyFileBefore); !back)
+                    std::fprintf(stderr, "crv50: %s\n", crv::driver::printable(back.error()).c_str());
+            } else if (!frequencyFileExisted) {
+                crv::platform::removeFile(frequencyFile);
+            }
+        }
+    } else {
+        // Cancelled searches keep the lines found so far, as the engine does.
+        ResultAppend results;
+        if (!results.add(*temp, "RfiSrch1.tmp") || !results.add(*temp, "RfiSrch2.tmp") || !results.finish()) return 2;
+    }
     crv::driver::printValue("status", std::to_string(status));
     crv::driver::printValue("count", std::to_string(count));
     return exitFor(status);
@@ -413,7 +568,12 @@ const Command kCommands[] = {
     {"run", 1, true, runCommand, "RUNFOLDER",
      "grid, evaluate, b1-2sig, b1-3sig (and grndcom for\n"
      "service-volume type 8), stopping at the first\n"
-     "non-zero status"},
+     "non-zero status. The results of an earlier run\n"
+     "in the folder go first (Rfi.plt, the search\n"
+     "files and sub-folders stay); Rfi.unfinished\n"
+     "stands in the folder until every step has ended\n"
+     "well, and a run that stops early says\n"
+     "unfinished= (its path) last"},
     {"search", 10, true, searchCommand, "DB OPTION CLAT CLON F1LAT F1LON F2LAT F2LON RADIUS FREQ",
      "search a facility database (status=, count=);\n"
      "DB is fm, navaid or com (or 1, 2, 3); OPTION 0\n"
@@ -427,7 +587,8 @@ const Command kCommands[] = {
      "ends); the caller deletes them before a new\n"
      "search. With a frequency (always for OPTION 0)\n"
      "the lines go instead to FrNNNNNN.tmp (kHz) in\n"
-     "the current folder.\n"
+     "the current folder. A search that fails leaves\n"
+     "these files as they were before it.\n"
      "The database paths come from the settings."},
 };
 
@@ -488,6 +649,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     showProgress = !quiet && ::isatty(STDERR_FILENO);
+    readStopPoint();
     std::signal(SIGINT, onInterrupt);
 
     const Command* command = findCommand(args[0]);

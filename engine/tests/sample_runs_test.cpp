@@ -386,8 +386,9 @@ TEST_F(SampleRuns, ASecondRunInAFolderInUseIsRefused) {
 
 // A run killed at any point (kill -9: nothing of it runs any more) leaves
 // only files that are whole: each result equals that of an unbroken run, the
-// report equals the report after one of the exports, and what was being
-// written is under a temporary name no viewer lists. The next run in the
+// report equals the report after one of the exports, what was being written
+// is under a temporary name no viewer lists, and the run mark says that the
+// run did not finish. The next run in the
 // folder clears those away and gives the unbroken run's results.
 TEST_F(SampleRuns, AKilledRunLeavesNoFileThatLooksComplete) {
     const std::string driver = std::string(CRV_BIN_DIR) + "crv50";
@@ -426,8 +427,19 @@ TEST_F(SampleRuns, AKilledRunLeavesNoFileThatLooksComplete) {
         ::kill(run, SIGKILL);
         ::waitpid(run, nullptr, 0);
 
-        for (const auto& [name, bytes] : contentsOf(folder)) {
+        const auto left = contentsOf(folder);
+        // The folder says the run did not finish, unless it holds the whole
+        // run (killed after its end) or nothing of it (before its start).
+        if (!left.count("Rfi.unfinished")) {
+            std::map<std::string, std::string> results;
+            for (const auto& [name, bytes] : left)
+                if (name.find(".tmp") == std::string::npos) results[name] = bytes;
+            const std::map<std::string, std::string> nothingYet = {{"Rfi.plt", ils}};
+            EXPECT_TRUE(results == whole || results == nothingYet) << "an unfinished run without its mark";
+        }
+        for (const auto& [name, bytes] : left) {
             SCOPED_TRACE(name);
+            if (name == "Rfi.unfinished") continue;  // the mark of a run that did not finish
             if (name.find(".tmp") != std::string::npos) {
                 ++temporariesSeen;  // a staged file: no viewer lists it, no reader opens it
                 continue;

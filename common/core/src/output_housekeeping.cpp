@@ -8,6 +8,7 @@
 #include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/run_mark.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
@@ -130,6 +131,8 @@ void DeleteOutputFiles(int mode, const std::string& folder) {
     for (const auto& entry : FindEntries(dir, "*.txt"))
         if (!entry.isFolder && reportIsOutput(entry.name, mode)) ::unlink((dir + entry.name).c_str());
     for (const char* pattern : {"*.ptx", "*.plx", "*.emf", "*.dbg"}) DeleteFiles(dir + pattern);
+    // The mark of a run that did not finish speaks of the results just deleted.
+    (void)crv::formats::removeRunMark(dir);
 }
 
 }  // namespace crv::common

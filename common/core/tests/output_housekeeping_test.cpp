@@ -84,6 +84,8 @@ TEST_F(Housekeeping, RunFoldersGoButOtherFoldersAreNeverTouched) {
     testing::writeBytes(out + "run1/RFI.PLT", "x");  // the run copy in any letter case
     testing::writeBytes(out + "run1/01____A2.plt", "x");
     testing::writeBytes(out + "run1/Rfi.txt", "x");
+    // The mark of a run that did not finish goes with its results.
+    testing::writeBytes(out + "run1/Rfi.unfinished", "x");
     testing::makeFolder(out + "keep");
     testing::writeBytes(out + "keep/x.plt", "x");
     bool cancel = false;
@@ -104,10 +106,10 @@ TEST_F(Housekeeping, EachModeKeepsItsSearchFiles) {
          {"case.dat", "NAV@ABCD.PLT", "loc@ABCD.plt", "vor@ABCD.plt", "com@ABCD.plt", "nav@ABCD.txt", "fm@XYZ.plt",
           "fm@XYZ.txt"}},
     };
-    const std::vector<std::string> all = {"case.dat",     "NAV@ABCD.PLT", "loc@ABCD.plt", "vor@ABCD.plt",
-                                          "com@ABCD.plt", "nav@ABCD.txt", "fm@XYZ.plt",   "fm@XYZ.txt",
-                                          "Rfi.plt",      "Rfi.txt",      "01_02___.plt", "FmHor01.ptx",
-                                          "Rcvr_Loc.plx", "P1.emf",       "A2B2.dbg",     "loc@ABCD.txt"};
+    const std::vector<std::string> all = {
+        "case.dat",     "NAV@ABCD.PLT", "loc@ABCD.plt", "vor@ABCD.plt", "com@ABCD.plt",  "nav@ABCD.txt",
+        "fm@XYZ.plt",   "fm@XYZ.txt",   "Rfi.plt",      "Rfi.txt",      "01_02___.plt",  "FmHor01.ptx",
+        "Rcvr_Loc.plx", "P1.emf",       "A2B2.dbg",     "loc@ABCD.txt", "Rfi.unfinished"};
     for (const auto& c : cases) {
         for (const auto& name : all) put(name);
         bool cancel = true;  // not asking: left as the caller set it

@@ -183,6 +183,54 @@ private slots:
         QVERIFY(!m.reloading());
     }
 
+    // A folder that holds the mark of a run that did not finish lists the
+    // same files, each result noted as unfinished (search files are not the
+    // run's); without the mark the descriptions are as ever, and the case
+    // files of kinds 1 and 2 never carry the note.
+    void resultsOfAnUnfinishedRunAreNoted() {
+        browser_test::Folders f;
+        browser_test::writeFile(f.output + "/Rfi.unfinished",
+                                "This run did not finish: case a.dat, started 2023-11-14 22:15:00.\r\n",
+                                std::time(nullptr));
+        FileBrowserModel m(f.state);
+        m.selectFolder(m.start(3, false));
+        QVERIFY(m.unfinishedRun());
+        QCOMPARE(names(m), (QStringList{"fm@567.txt", "Rfi.txt"}));
+        QCOMPARE(cell(m, 0, BrowserColumn::Description), QString("RF Sources near 567"));
+        QCOMPARE(cell(m, 1, BrowserColumn::Description), QString("Simulation Report (unfinished run)"));
+        QCOMPARE(m.initialRow(), 1);
+
+        QVERIFY(m.setTypeIndex(4));
+        QVERIFY(m.unfinishedRun());
+        const QStringList expected = {"A2B2: WCCC (unfinished run)",
+                                      "B1: KBBB-FM, WCCC (unfinished run)",
+                                      "Navaids near 1234",
+                                      "Simulation Rcvr Locations (unfinished run)",
+                                      "A2: WAAA (unfinished run)",
+                                      "Simulation RF Sources (unfinished run)",
+                                      "B1: WAAA, KBBB-FM, WCCC (unfinished run)",
+                                      "Antenna Radiation Pattern (unfinished run)"};
+        QCOMPARE(names(m), (QStringList{"03__A2B2.plt", "02_03___.plt", "nav@1234.plt", "Rcvr_Loc.plx", "01____A2.plt",
+                                        "Rfi.plt", "01_02_03.plt", "FmHor01.ptx"}));
+        for (int r = 0; r < expected.size(); ++r) QCOMPARE(cell(m, r, BrowserColumn::Description), expected[r]);
+
+        // The sub-folder of another run holds no mark: its report is whole.
+        m.selectFolder(f.state.OutputFolder + "Run 2");
+        QVERIFY(!m.unfinishedRun());
+
+        // The mark goes when the run is whole again: so does the note.
+        QVERIFY(QFile::remove(f.output + "/Rfi.unfinished"));
+        m.selectFolder(f.state.OutputFolder);
+        QVERIFY(!m.unfinishedRun());
+        QCOMPARE(cell(m, 4, BrowserColumn::Description), QString("A2: WAAA"));
+
+        // Case files are not results.
+        browser_test::writeFile(f.data + "/Rfi.unfinished", "x", std::time(nullptr));
+        m.selectFolder(m.start(1, false));
+        QVERIFY(!m.unfinishedRun());
+        QVERIFY(m.items()[0].description.empty());
+    }
+
     void missingFolderListsNothing() {
         browser_test::Folders f;
         FileBrowserModel m(f.state);

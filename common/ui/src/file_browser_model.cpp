@@ -8,6 +8,7 @@
 
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/run_mark.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common::ui {
@@ -166,7 +167,11 @@ void FileBrowserModel::selectFolder(const std::string& folder) {
 void FileBrowserModel::fill() {
     items_.clear();
     rfiTxtRow_ = -1;
+    unfinishedRun_ = false;
     if (selPath_.empty()) return;
+    // The results of a run that did not finish are listed as they are, each
+    // with a note: a report cut after a section reads like a whole one.
+    unfinishedRun_ = (kind_ == 3 || kind_ == 4) && crv::formats::holdsRunMark(selPath_);
 
     // One pass over the folder; each pattern piece then picks its names in
     // directory order, so the running keys follow the pieces as listed.
@@ -201,6 +206,9 @@ void FileBrowserModel::fill() {
             item.modifiedNs = st.st_mtim.tv_nsec;
             item.key = ++key;
             if (kind_ >= 3) item.description = crv::common::DescribeFile(item.name, stations_);
+            if (unfinishedRun_ && !crv::common::isSearchFileName(item.name))
+                item.description +=
+                    (item.description.empty() ? "" : " ") + std::string(crv::formats::kUnfinishedRunNote);
             if (kind_ >= 4) item.tip = crv::common::FileToolTip(selPath_, item.name, stations_);
             items_.push_back(std::move(item));
         }

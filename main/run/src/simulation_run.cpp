@@ -1,10 +1,13 @@
 // One simulation run of a case data file, and the printing of its results.
+#include <ctime>
+
 #include "crv/common/case_file_upgrade.h"
 #include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/run_mark.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
 #include "run_guard.h"
@@ -66,6 +69,10 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         }
         detail::removeAnyCase(folder, "Rfi.plt");
         detail::copyFileReplacing(path, folder + "Rfi.plt");
+        // Until the last step has ended well the folder says that its
+        // results are not the whole run, whatever stops it on the way.
+        if (auto marked = crv::formats::writeRunMark(folder, caseFile, std::time(nullptr)); !marked)
+            throw detail::RunError(marked.error());
 
         const std::string header = "Running simulation for " + caseFile + ":" + kCR + kCR;
         std::int16_t status = 0, cases = 0;
@@ -126,6 +133,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
             if (status != CRV_STATUS_DONE || canceled()) return endPath();
             progress.FinalMsg(casesPrefix(cases) + " interference found" + kCR + "at the ground facility location.");
         }
+        if (auto unmarked = crv::formats::removeRunMark(folder); !unmarked) throw detail::RunError(unmarked.error());
         endPath();
     } catch (const std::exception& e) {
         crv::common::ShowUnexpectedError(*s_.messages, "RunSimulation", e.what());

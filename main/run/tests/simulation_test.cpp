@@ -304,3 +304,73 @@ TEST(RunSimulation, AFolderInUseByAnotherRunIsRefused) {
     crv::platform::FolderLock after;
     EXPECT_TRUE(after.tryLock(w.state.OutputFolder) && after.held());
 }
+
+namespace {
+bool marked(const Workspace& w) { return fs::exists(w.output("Rfi.unfinished")); }
+}  // namespace
+
+// The run folder says that its results are not the whole run from before the
+// first step until the last has ended well: each step sees the mark, a run
+// that is cancelled, fails, finds no grid point or meets an error keeps it,
+// and only a whole run removes it (also one an earlier run left behind).
+TEST(RunSimulation, TheFolderIsMarkedUnfinishedUntilTheWholeRunEnds) {
+    struct Case {
+        const char* name;
+        int svType;
+        std::function<void(Workspace&, FakeEngine&)> arrange;
+        bool finished;
+    } cases[] = {
+        {"whole ILS run", 0, [](Workspace&, FakeEngine&) {}, true},
+        {"whole COM run", 8, [](Workspace&, FakeEngine&) {}, true},
+        {"cancelled in Evaluate", 8, [](Workspace& w, FakeEngine&) { w.progress.cancelAtValue = 3; }, false},
+        {"cancel seen before the ground step", 8, [](Workspace& w, FakeEngine&) { w.progress.cancelAtFinal = 4; },
+         false},
+        // A Cancel that comes when every step is done stops nothing.
+        {"cancel seen at the last result", 8, [](Workspace& w, FakeEngine&) { w.progress.cancelAtFinal = 5; }, true},
+        {"no grid points", 8, [](Workspace&, FakeEngine& e) { e.points = 0; }, false},
+        {"display fails", 8,
+         [](Workspace& w, FakeEngine&) { w.progress.onValue = [] { throw std::runtime_error("gone"); }; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace w("runmark");
+        writeBytes(w.data("a.v2.dat"), caseFile(c.svType));
+        writeBytes(w.output("Rfi.unfinished"), "left by a run that was killed\r\n");
+        FakeEngine engine;
+        engine.points = 3;
+        std::vector<bool> seen;
+        auto watch = [&](FakeEngine::RunScript& script) {
+            script = [&](const std::string&, const Progress& progress, std::int16_t& st, std::int16_t&,
+                         std::int32_t& n) {
+                seen.push_back(marked(w));
+                n = engine.points;
+                if (progress(50)) st = 1;
+            };
+        };
+        for (auto* s : {&engine.onGrid, &engine.onEvaluate, &engine.onB1_2Sig, &engine.onB1_3Sig, &engine.onGrndCOM})
+            watch(*s);
+        c.arrange(w, engine);
+        w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen, std::vector<bool>(seen.size(), true));
+        EXPECT_EQ(marked(w), !c.finished);
+        if (!c.finished) {
+            const std::string mark = readBytes(w.output("Rfi.unfinished"));
+            EXPECT_EQ(mark.rfind("This run did not finish: case a.v2.dat, started ", 0), 0u) << mark;
+            EXPECT_TRUE(mark.ends_with(".\r\n")) << mark;
+        }
+    }
+}
+
+// A folder that cannot take the mark runs nothing: its results could not be
+// told apart from a whole run's. The message names the file.
+TEST(RunSimulation, AFolderThatTakesNoMarkRunsNothing) {
+    Workspace w("runnomark");
+    writeBytes(w.data("a.v2.dat"), caseFile(0));
+    fs::create_directories(w.output("Rfi.unfinished"));
+    FakeEngine engine;
+    w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+    EXPECT_EQ(engine.callNames(), "");
+    ASSERT_EQ(w.messages.shown.size(), 1u);
+    EXPECT_NE(w.messages.shown[0].text.find(w.output("Rfi.unfinished")), std::string::npos) << w.messages.shown[0].text;
+}

@@ -332,6 +332,7 @@ void frmPlotScreen::setReady() {
 }
 
 void frmPlotScreen::updateStatus() {
+    setWindowTitle(QString::fromLatin1(controller_.caption()));
     status_[1]->setText(QString::fromStdString(controller_.statusFile()));
     status_[3]->setText(QString::fromStdString(controller_.statusPlot()));
     sizeStatusPanels();

@@ -139,6 +139,27 @@ private slots:
         beeps_ = 0;
     }
 
+    // The plots of a run that did not finish say so in the title while one
+    // of them is shown.
+    void theTitleSaysWhenTheRunDidNotFinish() {
+        QFile mark(run_ + "Rfi.unfinished");
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.write("This run did not finish: case Rfi.plt, started 2026-01-02 03:04:05.\r\n");
+        mark.close();
+        bool ran = false;
+        PlotWindowServices s = services();
+        s.shown = closing([&](frmPlotScreen& w) {
+            ran = true;
+            QCOMPARE(w.windowTitle(), QString(" CRV Plot (unfinished run)"));
+            snap(&w, "plot_unfinished_run");
+            QTest::keyClick(w.exitButton(), Qt::Key_Space);
+        });
+        DisplayPlots(nullptr, run_.toStdString(), "07____A2.plt", false, s);
+        QVERIFY(QFile::remove(run_ + "Rfi.unfinished"));
+        QVERIFY(ran);
+        QVERIFY(presenter_.messages.empty());
+    }
+
     void oneSimulationPlotWithItsReadout() {
         bool ran = false;
         bool asked = false;

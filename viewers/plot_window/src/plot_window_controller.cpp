@@ -6,9 +6,11 @@
 
 #include "crv/common/drawing/drawing_error.h"
 #include "crv/common/error_report.h"
+#include "crv/common/file_descriptions.h"
 #include "crv/common/lat_lon.h"
 #include "crv/common/math_utils.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/run_mark.h"
 
 namespace crv::viewers {
 
@@ -159,7 +161,16 @@ void PlotWindowController::setList(const std::string& folder, const std::vector<
         pages_.push_back(std::move(p));
     }
     folder_ = folder;
+    unfinishedRun_ = crv::formats::holdsRunMark(folder);
     current_ = PlotCount() > 0 ? 1 : 0;
+}
+
+bool PlotWindowController::unfinishedRun() const {
+    return unfinishedRun_ && current_ >= 1 && !crv::common::isSearchFileName(currentPage().FileName);
+}
+
+std::string PlotWindowController::caption() const {
+    return unfinishedRun() ? std::string(" CRV Plot ") + crv::formats::kUnfinishedRunNote : std::string(" CRV Plot");
 }
 
 std::string PlotWindowController::progressMessage(int n, const std::string& shortFolder) const {

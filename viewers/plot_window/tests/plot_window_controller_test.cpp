@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+#include "crv/testing/files.h"
+
 using namespace crv::common;
 using namespace crv::viewers;
 
@@ -367,4 +369,28 @@ TEST(PlotBuild, PagesOfTheSampleFilesAreBuiltAndADamagedFileFailsWithItsName) {
     const BuiltPage flat = buildPlotPage(data, "LocHorU.ptx", false, false, false, {0, 0}, ctx);
     EXPECT_EQ(flat.outcome, BuildOutcome::Failed);
     EXPECT_EQ(flat.error.rfind("The plot \"LocHorU.ptx\" could not be drawn: ", 0), 0u) << flat.error;
+}
+
+// The plots of a run that did not finish say so in the title while one of
+// them is shown; a search map of that folder, and every plot of a folder
+// without the mark, have the title as ever.
+TEST(PlotWindowController, TheTitleSaysWhenTheRunDidNotFinish) {
+    crv::testing::ScratchFolder folder("crv-plot-unfinished");
+    PlotWindowController c;
+    c.setList(folder.path(), {"01____A2.plt", "nav@ABCD.plt"});
+    EXPECT_EQ(c.caption(), " CRV Plot");
+    EXPECT_FALSE(c.unfinishedRun());
+
+    crv::testing::writeBytes(folder.path() + "Rfi.unfinished", "This run did not finish.\r\n");
+    // The folder is looked at when the list is set (DisplayPlots, File > Open).
+    EXPECT_EQ(c.caption(), " CRV Plot");
+    c.setList(folder.path(), {"01____A2.plt", "nav@ABCD.plt", "Rcvr_Loc.plx"});
+    EXPECT_EQ(c.caption(), " CRV Plot (unfinished run)");
+    EXPECT_TRUE(c.unfinishedRun());
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.caption(), " CRV Plot");  // the search map is no result of the run
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.caption(), " CRV Plot (unfinished run)");
+    c.setList(folder.path(), {});
+    EXPECT_EQ(c.caption(), " CRV Plot");
 }

@@ -117,6 +117,24 @@ private slots:
         beeps_ = 0;
     }
 
+    // The report of a run that did not finish says so in the title; the
+    // text shown is the file's.
+    void theTitleSaysWhenTheRunDidNotFinish() {
+        write(run_ + "Rfi.unfinished", "This run did not finish: case Rfi.plt, started 2026-01-02 03:04:05.\r\n");
+        bool ran = false;
+        ReportViewerServices s = services();
+        s.shown = closing([&](frmReport& w) {
+            ran = true;
+            QCOMPARE(w.windowTitle(), QString(" CRV Report -- Rfi.txt (unfinished run)"));
+            QVERIFY(!w.textArea()->toPlainText().contains("unfinished"));
+            QVERIFY(crv::testing::saveSnapshot(&w, "viewers/report_unfinished_run"));
+        });
+        DisplayReports(run_.toStdString(), "Rfi.txt", false, s);
+        QVERIFY(QFile::remove(run_ + "Rfi.unfinished"));
+        QVERIFY(ran);
+        QVERIFY(presenter_.messages.empty());
+    }
+
     void oneReportOpensDirectlyAndPagesThrough() {
         bool asked = false, ran = false;
         ReportViewerServices s = services();

@@ -1,5 +1,7 @@
 #include "crv/viewers/report_viewer_controller.h"
 
+#include "crv/common/file_descriptions.h"
+#include "crv/formats/run_mark.h"
 #include "crv/viewers/report_files.h"
 
 namespace crv::viewers {
@@ -13,6 +15,7 @@ int printedPageCount(std::string_view text) { return ReportPages::paginate(text,
 
 void ReportViewerController::setList(const std::string& folder, const std::string& fileList) {
     folder_ = folder;
+    unfinishedRun_ = crv::formats::holdsRunMark(folder);
     files_ = splitReportList(fileList);
     current_ = files_.empty() ? 0 : 1;
     text_.clear();
@@ -41,7 +44,14 @@ std::optional<std::string> ReportViewerController::LoadFile() {
 }
 
 std::string ReportViewerController::caption() const {
-    return current_ >= 1 ? " CRV Report -- " + currentName() : std::string(" CRV Report");
+    if (current_ < 1) return " CRV Report";
+    std::string text = " CRV Report -- " + currentName();
+    if (unfinishedRun()) text += std::string(" ") + crv::formats::kUnfinishedRunNote;
+    return text;
+}
+
+bool ReportViewerController::unfinishedRun() const {
+    return unfinishedRun_ && current_ >= 1 && !crv::common::isSearchFileName(currentName());
 }
 
 std::string ReportViewerController::pageText() const {

@@ -165,3 +165,33 @@ TEST_F(ReportViewerTest, SaveAsOntoItselfKeepsTheReportAndFailuresAreReported) {
     EXPECT_EQ(read("copy.txt"), text);
     EXPECT_NE(c.saveAs(folder() + "no/such/folder/copy.txt"), "");
 }
+
+// The report of a run that did not finish says so in the caption: its text
+// alone cannot tell (it ends after a whole section). A search report of that
+// folder, and every report of a folder without the mark, shows as ever.
+TEST_F(ReportViewerTest, TheCaptionSaysWhenTheRunDidNotFinish) {
+    write("Rfi.txt", lines(3));
+    write("nav@ABCD.txt", lines(3));
+    struct Case {
+        bool marked;
+        const char* report;
+        const char* caption;
+    } cases[] = {
+        {false, "Rfi.txt", " CRV Report -- Rfi.txt"},
+        {true, "Rfi.txt", " CRV Report -- Rfi.txt (unfinished run)"},
+        {true, "nav@ABCD.txt", " CRV Report -- nav@ABCD.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.report) + (c.marked ? " marked" : ""));
+        if (c.marked)
+            write("Rfi.unfinished", "This run did not finish: case a.dat, started 2026-01-02 03:04:05.\r\n");
+        else
+            fs::remove(dir_ / "Rfi.unfinished");
+        ReportViewerController v;
+        v.setList(folder(), c.report);
+        EXPECT_EQ(v.LoadFile(), std::nullopt);
+        EXPECT_EQ(v.caption(), c.caption);
+        EXPECT_EQ(v.unfinishedRun(), std::string(c.caption).ends_with("(unfinished run)"));
+        EXPECT_EQ(v.pageText().find("unfinished"), std::string::npos);  // the text is the file's
+    }
+}

@@ -147,6 +147,12 @@ public:
     // DisplayPlots).
     void discardAll();
 
+    // The window's title: " CRV Plot", with the unfinished-run note while
+    // the current page is a result (not a search map) of a folder that held
+    // the mark of a run that did not finish when the list was set.
+    std::string caption() const;
+    bool unfinishedRun() const;
+
     // Status bar texts.
     std::string statusFile() const;
     std::string statusFolder(const common::TextMeasure& measure, double panelWidth) const;
@@ -175,6 +181,7 @@ private:
     int current_ = 0;
     std::uint64_t shownClock_ = 0;
     std::string folder_;
+    bool unfinishedRun_ = false;  // the folder held the run mark when the list was set
     bool DecibelScale = false;
     bool PolarPlots = false;
     bool busy_ = false;

@@ -43,7 +43,12 @@ public:
     std::string currentPath() const;
     const std::string& text() const { return text_; }
 
+    // " CRV Report -- NAME", and the unfinished-run note for a report of a
+    // folder that holds the mark of a run that did not finish.
     std::string caption() const;
+    // The current report is a result of a run that did not finish (a search
+    // report of that folder is not).
+    bool unfinishedRun() const;
     std::string pageText() const;
     std::string pageLabelText() const { return pageLabel(page_, PageCount()); }
     std::string reportLabelText() const { return reportLabel(current_, ReportCount()); }
@@ -77,6 +82,7 @@ public:
 
 private:
     std::string folder_;
+    bool unfinishedRun_ = false;  // the folder held the run mark when the list was set
     std::vector<std::string> files_;
     int current_ = 0;
     int page_ = 1;

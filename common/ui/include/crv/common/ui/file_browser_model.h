@@ -104,6 +104,10 @@ public:
     void fill();
 
     const std::vector<FileItem>& items() const { return items_; }
+    // Kinds 3 and 4: the folder holds the mark of a run that did not finish;
+    // every listed result but the search files has the note in its
+    // description.
+    bool unfinishedRun() const { return unfinishedRun_; }
     std::vector<BrowserColumn> columns() const { return columnsOf(kind_); }
     BrowserColumn sortColumn() const { return sortColumn_; }
     bool sortAscending() const { return ascending_; }
@@ -143,6 +147,7 @@ private:
     bool ascending_ = true;
     std::vector<FileItem> items_;
     int rfiTxtRow_ = -1;
+    bool unfinishedRun_ = false;
     BrowserSavedState saved_;
     crv::common::StationTables stations_;
 };
