@@ -5,8 +5,11 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -14,11 +17,98 @@
 #include <QRect>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include "crv/common/dialog_services.h"
+#include "crv/common/ui/qt/keep_on_screen.h"
 
 namespace crv::common::ui {
+
+namespace {
+
+// How long a placement waits for the window manager to put up a window
+// shown a moment ago: it does so within milliseconds; a window it keeps off
+// the screen (on another desktop) is not waited for longer.
+constexpr int kFramingMs = 500;
+
+// Runs the events, user input held back, until `handle` is on the screen.
+class ExposeWait : public QObject {
+public:
+    explicit ExposeWait(QWindow* handle) : handle_(handle) {}
+
+    void run(int limitMs) {
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        limit.start(limitMs);
+        handle_->installEventFilter(this);
+        loop_.exec(QEventLoop::ExcludeUserInputEvents);
+        handle_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::Expose && handle_->isExposed()) || event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWindow* handle_;
+    QEventLoop loop_;
+};
+
+// Moves the window's frame to `at`. Qt takes the position of a window not
+// yet made for its frame's, but that of a window already made (a message
+// box as it is shown) for the window's own corner until it knows the frame:
+// there the frame the window will get (its owner's) is counted in.
+void moveFrameTo(QWidget* window, const QWidget* owner, QPoint at) {
+    if (window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() == window->geometry() && owner &&
+        !owner->isMinimized())
+        at += owner->geometry().topLeft() - owner->frameGeometry().topLeft();
+    window->move(at);
+}
+
+// The size a window will have with its frame. A window not yet shown has
+// no frame; it gets the frame of the window that opens it from the same
+// window manager, so that one's decorations are counted in: a window as
+// tall as the screen keeps its bottom edge on it too.
+QSize outerSize(QWidget* window, const QWidget* owner) {
+    // The window is as wide as its title before it is measured.
+    fitTitle(*window);
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+    // A window whose layout sets its size (to its texts) takes it now.
+    if (QLayout* layout = window->layout()) layout->activate();
+    QSize size = window->frameGeometry().size();
+    if (owner && !owner->isMinimized() && window->frameGeometry() == window->geometry()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        size += QSize(outer.width() - inner.width(), outer.height() - inner.height());
+    }
+    return size;
+}
+
+}  // namespace
+
+void waitUntilFramed(QWidget* window) {
+    if (!window) return;
+    window = window->window();
+    QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible() || window->isMinimized() || handle->isExposed()) return;
+    ExposeWait(handle).run(kFramingMs);
+}
+
+void centreOver(QWidget* window, QWidget* owner) {
+    if (!window) return;
+    if (owner) owner = owner->window();
+    QScreen* screen = owner ? owner->screen() : window->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect frame(QPoint(0, 0), outerSize(window, owner));
+    frame.moveCenter(owner ? owner->frameGeometry().center() : work.center());
+    moveFrameTo(window, owner, keptInside(frame, work));
+}
 
 void PlaceForm(QDialog* dialog) {
     if (!dialog) return;
@@ -27,7 +117,10 @@ void PlaceForm(QDialog* dialog) {
 
 void PlaceForm(QWidget* dialog, QWidget* main) {
     if (!dialog) return;
-    if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
+    // A main window shown a moment ago is measured where the window manager
+    // puts it, not where it passes while being framed.
+    if (main) waitUntilFramed(main);
+    const QSize size = outerSize(dialog, main);
     QScreen* screen = main ? main->screen() : dialog->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 
@@ -52,18 +145,9 @@ void PlaceForm(QWidget* dialog, QWidget* main) {
         }
         minimized = main->isMinimized();
     }
-    QSize size = dialog->frameGeometry().size();
-    if (main && !main->isMinimized() && !dialog->isVisible() && dialog->frameGeometry() == dialog->geometry()) {
-        // A window not yet shown has no frame; it gets the main window's
-        // decorations from the same window manager, so count them in: a
-        // window as tall as the screen keeps its bottom edge on it too.
-        const QRect outer = main->frameGeometry();
-        const QRect inner = main->geometry();
-        size += QSize(outer.width() - inner.width(), outer.height() - inner.height());
-    }
     const auto placed =
         crv::common::PlaceForm(mainRect, minimized, statusHeight, float(size.width()), float(size.height()), m);
-    dialog->move(qRound(placed.dialogLeft), qRound(placed.dialogTop));
+    moveFrameTo(dialog, main, QPoint(qRound(placed.dialogLeft), qRound(placed.dialogTop)));
     if (main && placed.moveMain) main->move(qRound(placed.mainLeft), qRound(placed.mainTop));
 }
 
