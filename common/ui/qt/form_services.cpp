@@ -5,8 +5,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QEvent>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLayout>
@@ -17,9 +15,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeView>
-#include <QWindow>
 
 #include "crv/common/dialog_services.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
@@ -27,38 +23,6 @@
 namespace crv::common::ui {
 
 namespace {
-
-// How long a placement waits for the window manager to put up a window
-// shown a moment ago: it does so within milliseconds; a window it keeps off
-// the screen (on another desktop) is not waited for longer.
-constexpr int kFramingMs = 500;
-
-// Runs the events, user input held back, until `handle` is on the screen.
-class ExposeWait : public QObject {
-public:
-    explicit ExposeWait(QWindow* handle) : handle_(handle) {}
-
-    void run(int limitMs) {
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, &loop_, &QEventLoop::quit);
-        limit.start(limitMs);
-        handle_->installEventFilter(this);
-        loop_.exec(QEventLoop::ExcludeUserInputEvents);
-        handle_->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if ((event->type() == QEvent::Expose && handle_->isExposed()) || event->type() == QEvent::Hide)
-            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    QWindow* handle_;
-    QEventLoop loop_;
-};
 
 // Moves the window's frame to `at`. Qt takes the position of a window not
 // yet made for its frame's, but that of a window already made (a message
@@ -92,14 +56,6 @@ QSize outerSize(QWidget* window, const QWidget* owner) {
 
 }  // namespace
 
-void waitUntilFramed(QWidget* window) {
-    if (!window) return;
-    window = window->window();
-    QWindow* handle = window->windowHandle();
-    if (!handle || !window->isVisible() || window->isMinimized() || handle->isExposed()) return;
-    ExposeWait(handle).run(kFramingMs);
-}
-
 void centreOver(QWidget* window, QWidget* owner) {
     if (!window) return;
     if (owner) owner = owner->window();
@@ -117,9 +73,6 @@ void PlaceForm(QDialog* dialog) {
 
 void PlaceForm(QWidget* dialog, QWidget* main) {
     if (!dialog) return;
-    // A main window shown a moment ago is measured where the window manager
-    // puts it, not where it passes while being framed.
-    if (main) waitUntilFramed(main);
     const QSize size = outerSize(dialog, main);
     QScreen* screen = main ? main->screen() : dialog->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

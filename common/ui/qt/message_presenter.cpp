@@ -101,10 +101,6 @@ QWidget* askingWindow() {
 
 MessageAnswer QtMessagePresenter::present(const Message& message) {
     QPointer<QWidget> owner = askingWindow();
-    // The box stands over the window that asks where the window manager
-    // puts that one, also when it was shown a moment ago.
-    waitUntilFramed(owner);
-    if (!owner) owner = askingWindow();
     auto box = makeMessageBox(message, owner);
     const int answer = box->exec();
     box.reset();

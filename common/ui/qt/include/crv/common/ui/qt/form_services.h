@@ -17,12 +17,6 @@ void PlaceForm(QDialog* dialog);
 // The same for a window without a parent (an editor), placed over the main
 // window that opens it; without one it is centred on the screen.
 void PlaceForm(QWidget* form, QWidget* mainWindow);
-// Waits, user input held back, until a window shown a moment ago is on the
-// screen (at most half a second): while the window manager frames it, the
-// places reported for it are passing ones, and a window placed over it would
-// be placed over one of those. A window on the screen, hidden or minimised
-// is not waited for.
-void waitUntilFramed(QWidget* window);
 // Centres `window` over `owner`'s window (on the screen without one), both
 // with their frames, kept inside the work area: where a message box stands.
 void centreOver(QWidget* window, QWidget* owner);
