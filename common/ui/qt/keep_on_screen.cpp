@@ -1,5 +1,7 @@
 #include "crv/common/ui/qt/keep_on_screen.h"
 
+#include "crv/common/ui/qt/form_services.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -130,9 +132,12 @@ protected:
         const qint64 until = w->property(kPlacing).toLongLong();
         if (until == 0 || QDateTime::currentMSecsSinceEpoch() > until) return false;
         QPointer<QWidget> target(w);
+        const bool onScreen = type == QEvent::Expose;
         QMetaObject::invokeMethod(
             w,
-            [target] {
+            [target, onScreen] {
+                // Where its owner truly stands is known now too.
+                if (target && onScreen) placeAgainOnScreen(target);
                 if (target) fit(target);
             },
             Qt::QueuedConnection);

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -22,6 +24,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -167,10 +170,12 @@ class Placements {
 public:
     explicit Placements(QMainWindow* main) : main_(main) {}
 
-    // A dialog or window of the program, placed over the main window.
-    void overMain(QWidget* window) {
+    // A dialog or window of the program, placed over the main window (as it
+    // stood at `mainPlace` when the window opened, where it hides the main
+    // window).
+    void overMain(QWidget* window, std::optional<Place> mainPlace = std::nullopt) {
         const auto w = settledPlace(window);
-        const auto m = placeOf(main_);
+        const auto m = mainPlace ? mainPlace : placeOf(main_);
         if (!w || !m) {
             misplaced_ << window->objectName() + QStringLiteral(": never came up");
             return;
@@ -178,11 +183,11 @@ public:
         const QPoint want = placedOver(main_, *m, w->frame.size());
         ++checked_;
         if (!near(w->frame.topLeft(), want))
-            misplaced_ << QStringLiteral("%1 at %2, not at %3,%4 over the main window at %5")
+            misplaced_ << QStringLiteral("%1 at %2, not at %3,%4 over the main window at %5 (to the program at %6)")
                               .arg(name(window), text(w->frame))
                               .arg(want.x())
                               .arg(want.y())
-                              .arg(text(m->frame));
+                              .arg(text(m->frame), text(main_->frameGeometry()));
     }
 
     // A message box, centred over the window that asked.
@@ -200,6 +205,20 @@ public:
                               .arg(box->windowTitle().trimmed(), text(b->frame), name(owner), text(o->frame));
     }
 
+    // A window shown again where it stood before (`before`, its frame).
+    void again(QWidget* window, const QRect& before) {
+        const auto w = settledPlace(window);
+        if (!w) {
+            misplaced_ << name(window) + QStringLiteral(": never came up again");
+            return;
+        }
+        ++checked_;
+        if (!near(w->frame.topLeft(), before.topLeft()))
+            misplaced_ << QStringLiteral("%1 at %2 when shown again, not at %3 where it stood")
+                              .arg(name(window), text(w->frame), text(before));
+    }
+
+    std::optional<Place> mainPlace() const { return placeOf(main_); }
     int checked() const { return checked_; }
     QString faults() const { return misplaced_.join(QLatin1Char('\n')); }
 
@@ -229,6 +248,7 @@ void focusOn(QWidget* dialog) {
 // The window manager's framing races the program's placing: each window
 // opens often enough for a lost race to show.
 constexpr int kRounds = 30;
+constexpr int kPlotRounds = 8;  // a plot window takes longer
 
 }  // namespace
 
@@ -354,6 +374,70 @@ private slots:
         QCOMPARE(status, 0);
         QCOMPARE(asked, kRounds);
         QCOMPARE(places.checked(), 2 * kRounds + 1);
+        QVERIFY2(places.faults().isEmpty(), qPrintable(places.faults()));
+    }
+
+    // A plot shown from File > Display Results hides the main window (the
+    // plot window, taller, moves it up to stand over it); Exit shows it again
+    // and the file browser comes back that moment where it stood: the plot
+    // window over the main window, the browser in its place, again and again.
+    void browserBackAfterThePlots() {
+        Journey j(Edition::Scientific);
+        const std::string run = j.workspace() + "Output/Sample/";
+        std::filesystem::create_directories(run);
+        std::filesystem::copy_file(j.workspace() + "Data/SampleILS.dat", run + "Rfi.plt");
+        QProcess engine;
+        engine.start(QStringLiteral(CRV_BIN_DIR "crv50"),
+                     {QStringLiteral("--quiet"), QStringLiteral("run"), QString::fromStdString(run)});
+        QVERIFY(engine.waitForFinished(120000));
+        QString plot;
+        for (const auto& e : std::filesystem::directory_iterator(run))
+            if (e.path().extension() == ".plt" && e.path().filename() != "Rfi.plt")
+                plot = QString::fromStdString(e.path().filename().string());
+        QVERIFY(!plot.isEmpty());
+        Placements places(j.mainWindow());
+        int shown = 0;
+        std::optional<Place> mainBefore;
+        std::optional<QRect> browserFrame;
+        const int status = j.run([&] {
+            std::function<void(QWidget*)> browse = [&](QWidget* browser) {
+                // The browser comes back where it stood, as the user left it.
+                if (browserFrame) {
+                    places.again(browser, *browserFrame);
+                } else {
+                    places.overMain(browser);
+                    const auto first = placeOf(browser);
+                    QVERIFY(first);
+                    browserFrame = first->frame;
+                }
+                if (shown == kPlotRounds) {
+                    QVERIFY(clickButton(browser, QStringLiteral("Cancel")));
+                    return;
+                }
+                mainBefore = places.mainPlace();
+                QVERIFY(mainBefore);
+                j.whenShown(QStringLiteral("frmPlotScreen"), [&](QWidget* window) {
+                    ++shown;
+                    places.overMain(window, mainBefore);
+                    QPushButton* exit = nullptr;
+                    for (auto* b : window->findChildren<QPushButton*>())
+                        if (b->text() == QLatin1String("Exit")) exit = b;
+                    QVERIFY(exit);
+                    QTRY_VERIFY_WITH_TIMEOUT(exit->isEnabled(), 20000);
+                    j.whenShown(QStringLiteral("frmFileSel"), browse);
+                    QTest::mouseClick(exit, Qt::LeftButton);
+                });
+                QVERIFY(crv::journeys::chooseInBrowser(browser, run, plot));
+            };
+            j.whenShown(QStringLiteral("frmFileSel"), browse);
+            QVERIFY(triggerMenu(j.mainWindow(), {"File", "Display Results"}));
+            QTRY_COMPARE(j.pendingSteps(), 0);
+            QTRY_VERIFY(j.mainWindow()->isVisible());
+            j.mainWindow()->close();
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(shown, kPlotRounds);
+        QCOMPARE(places.checked(), 2 * kPlotRounds + 1);
         QVERIFY2(places.faults().isEmpty(), qPrintable(places.faults()));
     }
 };
