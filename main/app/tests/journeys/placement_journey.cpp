@@ -5,8 +5,6 @@
 // manager's frame included), not what the program believes of them.
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
