@@ -7,18 +7,123 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTreeView>
+#include <QWindow>
 
 #include "crv/common/dialog_services.h"
+#include "crv/common/ui/qt/keep_on_screen.h"
 
 namespace crv::common::ui {
+
+namespace {
+
+// A window that opens another, with its frame as the window system has it
+// now: the widget's own record of the frame is renewed only when the window
+// moves, and one hidden and shown again in the same place has none.
+QRect frameOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle && window->isVisible() ? handle->frameGeometry() : window->frameGeometry();
+}
+
+// Moves the window's frame to `at`. Qt takes the position of a window not
+// yet made for its frame's, but that of a window already made (a message
+// box as it is shown) for the window's own corner plus the frame it has on
+// record, which is none until the window moves once framed: the frame the
+// window has (a shown one) or will get (its owner's) is counted in.
+void moveFrameTo(QWidget* window, const QWidget* owner, QPoint at) {
+    const QPoint recorded = window->geometry().topLeft() - window->pos();
+    const QPoint framed = window->geometry().topLeft() - frameOf(window).topLeft();
+    if (window->isVisible() && !framed.isNull())
+        at += framed - recorded;
+    else if (window->testAttribute(Qt::WA_WState_Created) && recorded.isNull() && owner && !owner->isMinimized())
+        at += owner->geometry().topLeft() - frameOf(owner).topLeft();
+    window->move(at);
+}
+
+// The size a window will have with its frame. A window not yet shown has
+// no frame; it gets the frame of the window that opens it from the same
+// window manager, so that one's decorations are counted in: a window as
+// tall as the screen keeps its bottom edge on it too.
+QSize outerSize(QWidget* window, const QWidget* owner) {
+    // The window is as wide as its title before it is measured.
+    fitTitle(*window);
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+    // A window whose layout sets its size (to its texts) takes it now.
+    if (QLayout* layout = window->layout()) layout->activate();
+    QSize size = window->frameGeometry().size();
+    if (owner && !owner->isMinimized() && window->frameGeometry() == window->geometry()) {
+        const QRect outer = frameOf(owner);
+        const QRect inner = owner->geometry();
+        size += QSize(outer.width() - inner.width(), outer.height() - inner.height());
+    }
+    return size;
+}
+
+// What a window was placed over: its owner and where that one stood then.
+// A window placed over a window the window manager has not framed yet (shown
+// a moment ago, or moved as it was hidden) is placed over a passing or stale
+// place of it; once both are on the screen the owner's true place is known.
+class PlacedOver : public QObject {
+public:
+    PlacedOver(QWidget* window, QWidget* owner, bool centred)
+        : QObject(window), owner(owner), ownerFrame(frameOf(owner)), centred(centred) {
+        setObjectName(QString::fromLatin1(kName));
+    }
+    static PlacedOver* of(const QWidget* window) {
+        // Found by its name: it is the only child so named.
+        return static_cast<PlacedOver*>(
+            window->findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    }
+    static void mark(QWidget* window, QWidget* owner, bool centred) {
+        delete of(window);
+        if (owner) new PlacedOver(window, owner, centred);
+    }
+    static constexpr const char* kName = "crvPlacedOver";
+    QPointer<QWidget> owner;
+    QRect ownerFrame;
+    bool centred;
+};
+
+}  // namespace
+
+void placeAgainOnScreen(QWidget* window) {
+    if (!window) return;
+    PlacedOver* placed = PlacedOver::of(window);
+    if (!placed) return;
+    const QPointer<QWidget> owner = placed->owner;
+    const QRect then = placed->ownerFrame;
+    const bool centred = placed->centred;
+    QWindow* ownerHandle = owner ? owner->windowHandle() : nullptr;
+    // An owner hidden meanwhile (a window taking its place) or not on the
+    // screen yet tells nothing new.
+    if (!owner || !owner->isVisible() || owner->isMinimized() || !ownerHandle || !ownerHandle->isExposed()) return;
+    delete placed;
+    if (frameOf(owner) == then) return;
+    if (centred)
+        centreOver(window, owner);
+    else
+        PlaceForm(window, owner);
+}
+
+void centreOver(QWidget* window, QWidget* owner) {
+    if (!window) return;
+    if (owner) owner = owner->window();
+    PlacedOver::mark(window, owner, true);
+    QScreen* screen = owner ? owner->screen() : window->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect frame(QPoint(0, 0), outerSize(window, owner));
+    frame.moveCenter(owner ? frameOf(owner).center() : work.center());
+    moveFrameTo(window, owner, keptInside(frame, work));
+}
 
 void PlaceForm(QDialog* dialog) {
     if (!dialog) return;
@@ -27,7 +132,8 @@ void PlaceForm(QDialog* dialog) {
 
 void PlaceForm(QWidget* dialog, QWidget* main) {
     if (!dialog) return;
-    if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
+    PlacedOver::mark(dialog, main, false);
+    const QSize size = outerSize(dialog, main);
     QScreen* screen = main ? main->screen() : dialog->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 
@@ -41,7 +147,7 @@ void PlaceForm(QWidget* dialog, QWidget* main) {
     float statusHeight = 0;
     bool minimized = true;  // without a main window, nothing else moves
     if (main) {
-        const QRect frame = main->frameGeometry();
+        const QRect frame = frameOf(main);
         mainRect = {float(frame.left()), float(frame.top()), float(frame.width()), float(frame.height())};
         m.CaptionHeight = main->geometry().top() - frame.top();
         if (auto* mw = qobject_cast<QMainWindow*>(main)) {
@@ -52,19 +158,10 @@ void PlaceForm(QWidget* dialog, QWidget* main) {
         }
         minimized = main->isMinimized();
     }
-    QSize size = dialog->frameGeometry().size();
-    if (main && !main->isMinimized() && !dialog->isVisible() && dialog->frameGeometry() == dialog->geometry()) {
-        // A window not yet shown has no frame; it gets the main window's
-        // decorations from the same window manager, so count them in: a
-        // window as tall as the screen keeps its bottom edge on it too.
-        const QRect outer = main->frameGeometry();
-        const QRect inner = main->geometry();
-        size += QSize(outer.width() - inner.width(), outer.height() - inner.height());
-    }
     const auto placed =
         crv::common::PlaceForm(mainRect, minimized, statusHeight, float(size.width()), float(size.height()), m);
-    dialog->move(qRound(placed.dialogLeft), qRound(placed.dialogTop));
-    if (main && placed.moveMain) main->move(qRound(placed.mainLeft), qRound(placed.mainTop));
+    moveFrameTo(dialog, main, QPoint(qRound(placed.dialogLeft), qRound(placed.dialogTop)));
+    if (main && placed.moveMain) moveFrameTo(main, nullptr, QPoint(qRound(placed.mainLeft), qRound(placed.mainTop)));
 }
 
 void PaintGradient(QPainter& painter, const QRect& area, const QColor& top, const QColor& bottom) {

@@ -1,5 +1,7 @@
 #include "crv/common/ui/qt/keep_on_screen.h"
 
+#include "crv/common/ui/qt/form_services.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace crv::common::ui {
 
@@ -41,6 +44,11 @@ bool isPlaced(const QWidget* w) {
 
 void fit(QWidget* w) {
     if (!w->isVisible() || !isPlaced(w)) return;
+    // Until the window manager has put the window up in its frame, the
+    // places reported for it are passing ones (a window manager reports the
+    // window where its new frame stands for a moment, at the screen's corner):
+    // a window moved in from such a place would stay at the corner.
+    if (!w->windowHandle() || !w->windowHandle()->isExposed()) return;
     const QRect frame = w->frameGeometry();
     const QScreen* screen = w->screen();
     if (!screen) return;
@@ -94,11 +102,23 @@ void fitTitle(QWidget& window) {
 namespace {
 
 class KeepOnScreen : public QObject {
+    // The top-level widget of a window just put on the screen.
+    static QWidget* exposedWindow(QObject* watched) {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (!handle || !handle->isExposed()) return nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == handle) return w;
+        return nullptr;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
-        auto* w = qobject_cast<QWidget*>(watched);
+        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose)
+            return false;
+        // A window is fitted once it is on the screen too: its place is
+        // known from then on.
+        QWidget* w = type == QEvent::Expose ? exposedWindow(watched) : qobject_cast<QWidget*>(watched);
         if (!w || !w->isWindow() || !isPlaced(w)) return false;
         if (type == QEvent::Show) {
             fitTitle(*w);
@@ -112,9 +132,12 @@ protected:
         const qint64 until = w->property(kPlacing).toLongLong();
         if (until == 0 || QDateTime::currentMSecsSinceEpoch() > until) return false;
         QPointer<QWidget> target(w);
+        const bool onScreen = type == QEvent::Expose;
         QMetaObject::invokeMethod(
             w,
-            [target] {
+            [target, onScreen] {
+                // Where its owner truly stands is known now too.
+                if (target && onScreen) placeAgainOnScreen(target);
                 if (target) fit(target);
             },
             Qt::QueuedConnection);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShowEvent>
 #include <QString>
 
+#include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/platform/message_box.h"
@@ -45,11 +47,26 @@ void platformPresenter(const std::string& text, const std::string& title, Messag
     appPresenter().present(Message{text, title, icon, MessageButtons::Ok});
 }
 
+// A box centred over the window that asks, as the program places its
+// windows: Qt sizes a box to its text as it shows it, and would then set it
+// where it guesses the window manager's frame goes (a caption's height too
+// high over a window that has its frame).
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous()) centreOver(this, parentWidget());
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), toQt(message.title), boxText(message.text),
-                                             QMessageBox::NoButton, parent);
+    std::unique_ptr<QMessageBox> box = std::make_unique<PlacedMessageBox>(
+        boxIcon(message.icon), toQt(message.title), boxText(message.text), QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
     switch (message.buttons) {
         case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;

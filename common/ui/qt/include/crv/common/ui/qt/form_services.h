@@ -17,6 +17,15 @@ void PlaceForm(QDialog* dialog);
 // The same for a window without a parent (an editor), placed over the main
 // window that opens it; without one it is centred on the screen.
 void PlaceForm(QWidget* form, QWidget* mainWindow);
+// Centres `window` over `owner`'s window (on the screen without one), both
+// with their frames, kept inside the work area: where a message box stands.
+void centreOver(QWidget* window, QWidget* owner);
+// Once a window placed by PlaceForm or centreOver is on the screen: when
+// its owner, shown too, now stands elsewhere than it was measured (the window
+// manager was still framing it, or it had moved as it was hidden), the
+// window is placed again over it. Once per placing; the keep-on-screen rule
+// calls it (keep_on_screen.h).
+void placeAgainOnScreen(QWidget* window);
 // Vertical gradient between two colours over `area`.
 void PaintGradient(QPainter& painter, const QRect& area, const QColor& top, const QColor& bottom);
 // The plot window's background: 241 horizontal bands from blue 255 at the

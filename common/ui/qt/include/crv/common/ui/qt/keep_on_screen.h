@@ -3,8 +3,10 @@
 // its screen, its window manager's frame included. A window is placed before
 // it is shown, when the frame the window manager will put round it is not
 // known yet (and a window manager may move it again as it maps it); once
-// shown, with its frame known, a window that reaches past an edge of the work
-// area is moved inside, as far as its size allows (a window larger than the
+// the window manager has put it up on the screen, with its frame known (not
+// before: while framing it, a window manager reports it for a moment at the
+// screen's corner), a window that reaches past an edge of the work area is
+// moved inside, as far as its size allows (a window larger than the
 // area keeps its top left corner in it). Only the placing of a newly shown
 // window is checked: where the user moves a window later is left alone.
 #include <QRect>
