@@ -1,13 +1,14 @@
 // The shared readers of fields: one number scanner behind the strict field
 // reader (parseReal) and the leading-number reader (Val), one column cutter
 // behind textAt and Mid, one tokenizer behind NextToken and the free-format
-// splitting.
+// splitting, and the one reader of a navaid line's service-volume type.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "crv/formats/case_file.h"
 #include "crv/formats/columns.h"
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
@@ -159,6 +160,28 @@ TEST(Tokens, NextTokenAndTheFreeFormatSplitAgree) {
         for (auto f : crv::platform::splitFreeFormat(line)) bySplit.emplace_back(f);
         EXPECT_EQ(byToken, bySplit) << line;
     }
+}
+
+// A navaid line with `type` in columns 58-59, the rest as a search file holds it.
+std::string navaidLineWithType(const std::string& type) {
+    std::string line = " ABC 275 108.100   38 51 12   77 45 40   250  9000  15 38    0     0";
+    line.replace(57, 2, type);
+    return line;
+}
+
+TEST(ServiceVolumeType, IsTheNumericValueOfColumns58And59) {
+    struct Case {
+        const char* field;
+        int type;
+    } cases[] = {
+        {" 8", 8},  {"08", 8}, {"8x", 8}, {"8.", 8}, {"+8", 8}, {"1D", 1}, {"99", 99},
+        {"-1", -1}, {"x8", 0}, {"  ", 0}, {"--", 0}, {".5", 0}, {" 5", 5}, {"7 ", 7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(serviceVolumeType(navaidLineWithType(c.field)), c.type) << c.field;
+    // A line that ends before the field, or within it.
+    EXPECT_EQ(serviceVolumeType(" ABC 275"), 0);
+    EXPECT_EQ(serviceVolumeType(navaidLineWithType(" 8").substr(0, 58)), 0);
+    EXPECT_EQ(serviceVolumeType(navaidLineWithType("8 ").substr(0, 58)), 8);
 }
 
 }  // namespace
