@@ -22,6 +22,7 @@
 
 #include "crv/binding/engine_library.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/run_mark.h"
 #include "crv/platform/folder_lock.h"
 #include "crv/platform/numbers.h"
@@ -284,7 +285,10 @@ int serviceVolumeType(const std::string& folder) {
     in.setMaxLineLength(512);
     std::string line;
     if (!in.open(folder + "Rfi.plt") || !in.next(line) || !in.next(line)) return -1;
-    return crv::formats::serviceVolumeType(line).value_or(-1);
+    // Read as the engine reads the case: a field that is not wholly a number
+    // is -1, left for the engine to refuse with its own message.
+    const auto type = crv::formats::realAt(line, crv::formats::navaid_line::serviceVolumeType);
+    return type ? static_cast<int>(crv::formats::roundHalfEven(*type)) : -1;
 }
 
 int16_t databaseNumber(const std::string& text) {

@@ -2,20 +2,19 @@
 
 #include <cmath>
 
-#include "crv/platform/numbers.h"
 #include "failure.h"
 
 namespace crv::engine {
 
 namespace {
 using crv::formats::Columns;
-using crv::platform::columns;
+using crv::formats::textAt;
 
 [[noreturn]] void notANumber(std::string_view record, Columns c, const RecordSource& source) {
     fail(source.routine, "Record " + std::to_string(source.number) + " of the " + std::string(source.label) +
                              " database file holds no number in columns " + std::to_string(c.first) + "-" +
-                             std::to_string(c.last) + " (\"" + std::string(columns(record, c.first, c.last)) +
-                             "\"):\r" + std::string(source.path));
+                             std::to_string(c.last) + " (\"" + std::string(textAt(record, c)) + "\"):\r" +
+                             std::string(source.path));
 }
 
 FacilityRecord readRecord(std::string raw, const RecordSource& source, Columns frequency, int impliedDecimals) {

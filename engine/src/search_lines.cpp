@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "crv/formats/search_lines.h"
-#include "crv/platform/numbers.h"
 
 namespace crv::engine {
 
 namespace {
 using crv::formats::Columns;
-using crv::platform::columns;
+using crv::formats::textAt;
 
 namespace fm = crv::formats::fm_database_record;
 namespace nav = crv::formats::navaid_database_record;
@@ -17,7 +16,7 @@ namespace com = crv::formats::com_database_record;
 
 long long nint(double v) { return std::llround(v); }  // halves away from zero
 
-std::string_view at(const FacilityRecord& r, Columns c) { return columns(r.raw, c.first, c.last); }
+std::string_view at(const FacilityRecord& r, Columns c) { return textAt(r.raw, c); }
 
 // An RF source's ERP is written with 4 decimals in 8 columns; the search
 // divides by 39.8 where a horizontal and a vertical figure are related.

@@ -231,10 +231,9 @@ std::string proponentLine(std::string_view proponentRecord) {
     return line;
 }
 
-std::optional<int> serviceVolumeType(std::string_view navaidLine) {
-    const auto value = realAt(navaidLine, navaid_line::serviceVolumeType);
-    if (!value) return std::nullopt;
-    return static_cast<int>(roundHalfEven(*value));
+int serviceVolumeType(std::string_view navaidLine) {
+    // Two columns hold no number beyond a double's or an int's range.
+    return static_cast<int>(roundHalfEven(Val(textAt(navaidLine, navaid_line::serviceVolumeType))));
 }
 
 }  // namespace crv::formats

@@ -6,7 +6,13 @@
 
 namespace crv::formats {
 
-std::string_view textAt(std::string_view line, Columns c) { return crv::platform::columns(line, c.first, c.last); }
+std::string_view textAt(std::string_view line, Columns c) {
+    const int first = c.first < 1 ? 1 : c.first;
+    if (c.last < first) return {};
+    const auto begin = static_cast<std::size_t>(first - 1);
+    if (begin >= line.size()) return {};
+    return line.substr(begin, static_cast<std::size_t>(c.last - first) + 1);
+}
 
 std::string_view trimmedAt(std::string_view line, Columns c) { return crv::platform::trimBlanks(textAt(line, c)); }
 

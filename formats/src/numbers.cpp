@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "crv/formats/columns.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::formats {
@@ -13,6 +14,9 @@ namespace crv::formats {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The exponent to_chars writes after its "e" ("+05", "-310").
+int exponentOf(std::string_view text) { return static_cast<int>(crv::platform::parseInteger(text).value_or(0)); }
 
 // Shortest decimal digits of |value| and the position of the decimal point
 // relative to the first digit: value = 0.d1d2d3... x 10^pointPos.
@@ -30,7 +34,7 @@ Decimal shortestDecimal(double magnitude) {
     const auto e = text.find('e');
     for (char c : text.substr(0, e))
         if (isDigit(c)) d.digits += c;
-    d.pointPos = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+    d.pointPos = exponentOf(text.substr(e + 1)) + 1;
     return d;
 }
 
@@ -44,54 +48,16 @@ std::string nonFinite(double value) {
 double Val(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') number += '-';
-        ++i;
-    }
-    bool anyDigit = false;
-    while (i < text.size() && isDigit(text[i])) {
-        number += text[i++];
-        anyDigit = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        number += '.';
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            number += text[i++];
-            anyDigit = true;
-        }
-    }
-    if (!anyDigit) return 0.0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) exponent += text[j++];
-            number += exponent;
-        }
-    }
-    const char* first = number.data();
-    bool negative = false;
-    if (*first == '-') {
-        negative = true;
-        ++first;
-    }
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(first, number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range)
-        value = number.find("e-") != std::string::npos ? 0.0 : std::numeric_limits<double>::infinity();
-    (void)end;
-    return negative ? -value : value;
+    return crv::platform::scanReal(text.substr(i)).value;
 }
 
 std::string Mid(std::string_view text, int start, int length) {
+    if (length == 0) return {};
     if (start < 1) start = 1;
-    const auto begin = static_cast<std::size_t>(start - 1);
-    if (begin >= text.size() || length == 0) return {};
-    if (length < 0) return std::string(text.substr(begin));
-    return std::string(text.substr(begin, static_cast<std::size_t>(length)));
+    // The rest of the text when the length reaches past any line.
+    const int last = length < 0 || length > std::numeric_limits<int>::max() - start ? std::numeric_limits<int>::max()
+                                                                                    : start + length - 1;
+    return std::string(textAt(text, Columns{start, last}));
 }
 
 std::string leftSet(std::string_view text, std::size_t width) {
@@ -183,7 +149,7 @@ std::string formatGeneral(double value, int significant) {
     std::string digits;
     for (char c : text.substr(0, e))
         if (isDigit(c)) digits += c;
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    const int exponent = exponentOf(text.substr(e + 1));
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string out = value < 0 ? "-" : "";
     if (exponent < -4 || exponent >= significant) {
@@ -313,14 +279,9 @@ std::int32_t LeadingInt(std::string_view text, bool* found) {
 }
 
 std::string NextToken(std::string_view delimiters, std::string& text) {
-    const auto start = text.find_first_not_of(delimiters);
-    if (start == std::string::npos) {
-        text.clear();
-        return {};
-    }
-    const auto stop = text.find_first_of(delimiters, start);
-    std::string token = text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-    text = stop == std::string::npos ? std::string() : text.substr(stop + 1);
+    std::string_view rest = text;
+    std::string token(crv::platform::nextToken(rest, delimiters));
+    text = std::string(rest);
     return token;
 }
 

@@ -20,36 +20,63 @@ std::string_view trimRight(std::string_view text) {
     return text;
 }
 
+RealScan scanReal(std::string_view text) {
+    const auto digitAt = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // What from_chars reads: the digits, the point and an exponent with "e".
+    std::string number;
+    // The power of ten of the leading digit, counted from the point; it tells
+    // an overflow from an underflow when the value does not fit a double.
+    long long order = 0;
+    bool significant = false, anyDigit = false;
+    while (digitAt(i)) {
+        significant = significant || text[i] != '0';
+        if (significant) ++order;
+        number += text[i++];
+        anyDigit = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (digitAt(i)) {
+            if (!significant && text[i] != '0') significant = true;
+            if (!significant) --order;
+            number += text[i++];
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) return {};
+    // Fortran writes double-precision exponents with D.
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::size_t j = i + 1;
+        const bool negativeExponent = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (digitAt(j)) {
+            number += 'e';
+            if (negativeExponent) number += '-';
+            long long exponent = 0;
+            while (digitAt(j)) {
+                if (exponent < 1000000000) exponent = exponent * 10 + (text[j] - '0');
+                number += text[j++];
+            }
+            order += negativeExponent ? -exponent : exponent;
+            i = j;
+        }
+    }
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) value = order > 0 ? HUGE_VAL : 0.0;
+    return {negative ? -value : value, i};
+}
+
 std::optional<double> parseReal(std::string_view text) {
     text = trimBlanks(text);
-    if (text.empty()) return std::nullopt;
-    std::string buf(text);
-    bool negative = false;
-    std::size_t pos = 0;
-    if (buf[0] == '+' || buf[0] == '-') {
-        negative = buf[0] == '-';
-        pos = 1;
-    }
-    // Fortran writes double-precision exponents with D.
-    for (char& c : buf)
-        if (c == 'D' || c == 'd') c = 'E';
-    std::string_view digits(buf.data() + pos, buf.size() - pos);
-    if (digits.empty() || digits[0] == '+' || digits[0] == '-') return std::nullopt;
-    // Words like "inf" or "nan" are not numbers in a data file.
-    if (!(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.')) return std::nullopt;
-    double value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                     std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero, overflow as infinity: the caller's range checks decide.
-        value = digits.find("E-") != std::string_view::npos || digits.find("e-") != std::string_view::npos
-                    ? 0.0
-                    : HUGE_VAL;
-    } else if (ec != std::errc()) {
-        return std::nullopt;
-    }
-    if (end != digits.data() + digits.size()) return std::nullopt;
-    return negative ? -value : value;
+    const RealScan scan = scanReal(text);
+    if (scan.length == 0 || scan.length != text.size()) return std::nullopt;
+    return scan.value;
 }
 
 std::optional<long long> parseInteger(std::string_view text) {
@@ -60,32 +87,29 @@ std::optional<long long> parseInteger(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return negative ? -value : value;
 }
 
-std::string_view columns(std::string_view line, int first, int last) {
-    if (first < 1) first = 1;
-    if (last < first) return {};
-    const auto begin = static_cast<std::size_t>(first - 1);
-    if (begin >= line.size()) return {};
-    const auto count = static_cast<std::size_t>(last - first + 1);
-    return line.substr(begin, count);
+std::string_view nextToken(std::string_view& rest, std::string_view delimiters) {
+    const auto start = rest.find_first_not_of(delimiters);
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    const auto stop = rest.find_first_of(delimiters, start);
+    const std::string_view token = rest.substr(start, stop == std::string_view::npos ? stop : stop - start);
+    rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop + 1);
+    return token;
 }
 
 std::vector<std::string_view> splitFreeFormat(std::string_view line) {
     std::vector<std::string_view> out;
-    std::size_t i = 0;
-    auto sep = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; };
-    while (i < line.size()) {
-        while (i < line.size() && sep(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !sep(line[i])) ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
+    for (std::string_view token = nextToken(line, " \t,\r\n"); !token.empty(); token = nextToken(line, " \t,\r\n"))
+        out.push_back(token);
     return out;
 }
 

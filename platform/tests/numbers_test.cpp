@@ -35,15 +35,6 @@ TEST(Numbers, ParseInteger) {
     EXPECT_FALSE(parseInteger("-"));
 }
 
-TEST(Numbers, ColumnsNeverReadPastTheLine) {
-    const std::string line = " ISP 275 108.100";
-    EXPECT_EQ(columns(line, 2, 4), "ISP");
-    EXPECT_EQ(columns(line, 10, 16), "108.100");
-    EXPECT_EQ(columns(line, 15, 30), "00");
-    EXPECT_EQ(columns(line, 40, 45), "");
-    EXPECT_EQ(columns(line, 5, 3), "");
-}
-
 TEST(Numbers, FreeFormatSplitting) {
     const auto f = splitFreeFormat(" 1, 2,,3\t 4.5 ");
     ASSERT_EQ(f.size(), 4u);
@@ -51,6 +42,28 @@ TEST(Numbers, FreeFormatSplitting) {
     EXPECT_EQ(f[2], "3");
     EXPECT_EQ(f[3], "4.5");
     EXPECT_TRUE(splitFreeFormat("  ").empty());
+}
+
+TEST(Numbers, NextTokenSkipsDelimiterRunsAndEatsTheOneThatEndsAToken) {
+    struct Case {
+        const char* text;
+        const char* delimiters;
+        const char* token;
+        const char* rest;
+    } cases[] = {
+        {"a,b", ",", "a", "b"},
+        {",,a,,b", ",", "a", ",b"},
+        {"a", ",", "a", ""},
+        {"", ",", "", ""},
+        {",,,", ",", "", ""},
+        {"12|:34", "|: ", "12", ":34"},
+        {" 38 51' 12\"", " '\"", "38", "51' 12\""},
+    };
+    for (const auto& c : cases) {
+        std::string_view rest = c.text;
+        EXPECT_EQ(nextToken(rest, c.delimiters), c.token) << c.text;
+        EXPECT_EQ(rest, c.rest) << c.text;
+    }
 }
 
 TEST(Numbers, Formatting) {

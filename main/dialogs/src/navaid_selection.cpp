@@ -25,9 +25,8 @@ std::string rtrim(std::string s) {
     return s;
 }
 
-// A line whose type cannot be read lists as a localizer, as the search
-// files never hold one.
-int svTypeOf(const std::string& line) { return crv::formats::serviceVolumeType(line).value_or(0); }
+// A type field that starts with no number lists as a localizer (type 0).
+int svTypeOf(const std::string& line) { return crv::formats::serviceVolumeType(line); }
 
 std::string at(const std::string& line, crv::formats::Columns c) { return std::string(textAt(line, c)); }
 

@@ -172,6 +172,28 @@ TEST(NavaidSelection, FilesThatWouldBeReadPastTheirEndAreRefused) {
               "Navaid menu. ");
 }
 
+// The list and the record read a facility's kind from the numeric value of
+// its type columns: the number the field starts with, 0 when none.
+TEST(NavaidSelection, TheKindIsTheNumericValueOfTheTypeField) {
+    struct Case {
+        const char* field;
+        const char* listed;  // column 2 of the list
+        const char* arrayType;
+    } cases[] = {{"8x", "COM", "37"}, {"08", "COM", "37"}, {"6x", "VOR", "36"},
+                 {"x8", "282", " 9"}, {"  ", "282", " 9"}, {"4 ", "282", "35"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string line = navLine("XYZ", "110.100", 0, "NAME");
+        line.replace(57, 2, c.field);
+        TempDir dir;
+        dir.write("nav@WXYZ.plt", navFile({line}));
+        const NavaidList list = ListNavaids(dir.folder(), "SCI", rulesByName());
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_EQ(list.items[0].columns[2], c.listed);
+        EXPECT_EQ(NavaidRecordOfLine(line, rulesByName()).substr(54, 2), c.arrayType);
+    }
+}
+
 TEST(NavaidSelection, RecordByFacilityKind) {
     struct Case {
         int svType;

@@ -66,7 +66,7 @@ void RunController::WriteNavReports(const SearchParams& record, std::int16_t& to
                 files[0]->writeLine(line);
                 ++written;
                 previous = line;
-                const int type = crv::formats::serviceVolumeType(line).value_or(0);
+                const int type = crv::formats::serviceVolumeType(line);
                 const std::size_t subset = type <= 4 ? 1 : (type <= 7 ? 2 : 3);
                 files[subset]->writeLine(line);
                 ++perFile[subset];

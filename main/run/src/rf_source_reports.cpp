@@ -142,7 +142,7 @@ void RunController::writeRFSrcReports(const SearchParams& record, float radiusNm
             ++count;
         }
         plot->writeLine(crv::formats::kRfSourceTerminator);
-        const int svType = crv::formats::serviceVolumeType(state.NavaidRecord).value_or(0);
+        const int svType = crv::formats::serviceVolumeType(state.NavaidRecord);
         plot->writeLine(optionsLine(svType, state.NavaidRecord));
         plot->writeLine(crv::formats::writeCaseLine({state.AirspaceCase, "", s_.today(), radiusNmi}));
         plot->close();

@@ -47,8 +47,7 @@ void RunController::SearchForRFSources(std::int32_t& count) {
         count = 0;
     };
     try {
-        std::int16_t svType =
-            static_cast<std::int16_t>(crv::formats::serviceVolumeType(state.NavaidRecord).value_or(0));
+        std::int16_t svType = static_cast<std::int16_t>(crv::formats::serviceVolumeType(state.NavaidRecord));
         // The back-course flag's digit, the record's last column.
         const int backCourseDigit = crv::formats::navaid_record::backCourse.last;
         const bool backCourse = textAt(state.NavaidRecord, {backCourseDigit, backCourseDigit}) == "1";

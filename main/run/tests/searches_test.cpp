@@ -217,6 +217,37 @@ TEST(SearchForNavaids, ComSearchReachesTheLargestServiceRadiusInTheDatabase) {
     }
 }
 
+// A facility's subset follows the numeric value of its type columns: the
+// number the field starts with, 0 when it starts with none.
+TEST(WriteNavReports, TheSubsetFollowsTheNumericValueOfTheTypeField) {
+    struct Case {
+        const char* field;
+        const char* subset;
+    } cases[] = {{"8x", "com"}, {" 8", "com"}, {"08", "com"}, {"6x", "vor"},
+                 {"x8", "loc"}, {"  ", "loc"}, {"-1", "loc"}, {"99", "com"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Workspace w("navtype");
+        w.state.ProponentRecord = kProponent;
+        FakeEngine engine;
+        std::string line = navLine("IAB", "109.100", 0, "ALPHA MUNI");
+        line.replace(57, 2, c.field);
+        int call = 0;
+        engine.onSearchDB = [&](std::int16_t db, const SearchParams& p, const Progress& progress, std::int16_t& status,
+                                std::int16_t& count) {
+            if (call++ == 0)
+                appending(w, {line}, {navReportLine("IAB", "109.100", "ALPHA")}, 1)(db, p, progress, status, count);
+            else
+                count = 0;
+        };
+        std::int32_t count = -1;
+        w.controller(engine).SearchForNavaids(count);
+        EXPECT_EQ(count, 1);
+        for (const std::string subset : {"loc", "vor", "com"})
+            EXPECT_EQ(fs::exists(w.output(subset + "@WXYZ.plt")), subset == c.subset) << subset;
+    }
+}
+
 TEST(WriteNavReports, PlotFilesSubsetsAndDuplicates) {
     Workspace w("navfiles");
     w.state.ProponentRecord = kProponent;

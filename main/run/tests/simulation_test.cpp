@@ -65,6 +65,29 @@ TEST(RunSimulation, StepsMessagesAndTheGroundStepForCom) {
     }
 }
 
+// The ground step runs when the numeric value of the navaid line's type
+// columns is 8: the number the field starts with, 0 when it starts with none.
+TEST(RunSimulation, TheGroundStepFollowsTheNumericValueOfTheTypeField) {
+    struct Case {
+        const char* field;
+        bool ground;
+    } cases[] = {{" 8", true},  {"08", true},  {"8x", true},  {"8.", true},
+                 {"x8", false}, {"  ", false}, {" 7", false}, {"88", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Workspace w("runtype");
+        std::string file = caseFile(0);
+        const std::size_t navaid = file.find("\r\n") + 2;
+        file.replace(navaid + 57, 2, c.field);
+        writeBytes(w.data("a.v2.dat"), file);
+        FakeEngine engine;
+        engine.points = 1;
+        w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+        EXPECT_EQ(engine.callNames(),
+                  c.ground ? "Grid Evaluate B1_2Sig B1_3Sig GrndCOM" : "Grid Evaluate B1_2Sig B1_3Sig");
+    }
+}
+
 TEST(RunSimulation, CountTexts) {
     struct Case {
         std::int16_t cases;

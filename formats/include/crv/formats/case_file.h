@@ -203,9 +203,12 @@ std::string newCaseNavaidLine(std::string_view navaidRecord);
 std::string proponentLine(std::string_view proponentRecord);
 
 // The service-volume type of a navaid line, navaid record or navaid search
-// line (columns 58-59): a blank field is 0, a number its value rounded to the
-// nearest whole number (halves to even); nullopt when the columns hold
-// anything else. Every reader of the navaid's type takes it from here.
-std::optional<int> serviceVolumeType(std::string_view navaidLine);
+// line: the numeric value of columns 58-59 as Val reads it (the number the
+// field starts with, 0 when it starts with none: "8x" is 8, "x8" and a blank
+// field 0), rounded to the nearest whole number with halves to even. The
+// programs' readers of the navaid's type (the navaid list, the search files'
+// subsets, the search's volume, the ground step of a run) take it from here,
+// so a line reads as one type everywhere.
+int serviceVolumeType(std::string_view navaidLine);
 
 }  // namespace crv::formats

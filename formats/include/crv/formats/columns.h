@@ -17,7 +17,9 @@ struct Columns {
 };
 
 // The text in the columns: shorter (or empty) when the line ends early, never
-// read past its end.
+// read past its end; columns before the first count from the first, and a
+// range that ends before it starts is empty. Every cut of a line by its
+// columns goes through here (Mid too).
 std::string_view textAt(std::string_view line, Columns c);
 // The same without blanks at either end.
 std::string_view trimmedAt(std::string_view line, Columns c);

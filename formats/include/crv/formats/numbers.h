@@ -17,11 +17,12 @@ namespace crv::formats {
 // The number at the start of a text: leading blanks and tabs skipped, an
 // optional sign, digits with at most one decimal point, an optional exponent
 // (E or D). 0 when the text does not start with a number. "12abc" gives 12.
+// The number itself is read as parseReal reads a whole field (scanReal).
 double Val(std::string_view text);
 
 // Part of a text from the 1-based position `start`, at most `length`
 // characters (all when length < 0). Positions outside the text give "" or the
-// part that exists; it never reads out of bounds.
+// part that exists; it never reads out of bounds. Cut by textAt.
 std::string Mid(std::string_view text, int start, int length = -1);
 
 // The text cut or blank-padded on the right to exactly `width` characters
@@ -92,7 +93,8 @@ std::int32_t LeadingInt(std::string_view text, bool* found = nullptr);
 
 // Skips leading delimiter characters, returns the characters up to the next
 // delimiter and leaves in `text` what follows that delimiter. An empty or
-// all-delimiter text gives "" and leaves "".
+// all-delimiter text gives "" and leaves "". Split by platform::nextToken, as
+// the free-format lines are.
 std::string NextToken(std::string_view delimiters, std::string& text);
 
 // Trims the line and splits it at `delimiter` into at most `maxCount` fields,

@@ -12,16 +12,32 @@ namespace crv::platform {
 std::string_view trimBlanks(std::string_view text);
 std::string_view trimRight(std::string_view text);
 
+// The number a text starts with, as the data files write one: an optional
+// sign, digits with at most one decimal point (at least one digit), then an
+// exponent written with E or D ("1.5D-2") when digits follow the letter and
+// its optional sign. No blanks are skipped, and words such as "inf" or "nan"
+// are no number. `length` is the count of characters the number takes, 0
+// when the text does not start with one (value 0 then). A value too large
+// for a double is an infinity, one too small zero: the callers' range checks
+// decide what to do with them.
+struct RealScan {
+    double value = 0;
+    std::size_t length = 0;
+};
+RealScan scanReal(std::string_view text);
+
 // A real number in any of the forms Fortran-era files hold: "12", "-1.5", "+3",
 // ".5", "5.", "1E3", "1.5D-2". Surrounding blanks are ignored. Returns nullopt
-// for an empty field or anything that is not wholly a number.
+// for an empty field or anything that is not wholly a number (scanReal reads it).
 std::optional<double> parseReal(std::string_view text);
 // A whole number with optional sign; "+5", " -12 ". nullopt when not wholly one.
 std::optional<long long> parseInteger(std::string_view text);
 
-// Fixed columns (1-based, inclusive) of a line; columns past the end read as
-// blanks, so a short line never reads out of bounds.
-std::string_view columns(std::string_view line, int first, int last);
+// The next token of `rest`: the delimiter characters before it are skipped,
+// and `rest` keeps what follows the one delimiter that ends it. "" (with
+// `rest` emptied) when nothing but delimiters remains. Every splitting of a
+// line into tokens goes through here.
+std::string_view nextToken(std::string_view& rest, std::string_view delimiters);
 
 // Free-format splitting: numbers separated by blanks, tabs or commas.
 std::vector<std::string_view> splitFreeFormat(std::string_view line);
