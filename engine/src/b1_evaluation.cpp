@@ -40,8 +40,8 @@
 #include "receiver_point_file.h"
 #include "report_file.h"
 #include "result_names.h"
-#include "station_point_levels.h"
 #include "run_folder.h"
+#include "station_point_levels.h"
 
 namespace crv::engine {
 

@@ -140,7 +140,7 @@ bool fileHolds(const std::string& path, const std::string& bytes) {
 
 // Writes the plot file unless it already holds the same bytes: a run in the
 // same folder mostly finds the files of its previous run, and replacing a file
-// (a temporary, then a rename) costs more than reading it.
+// safely (a flushed temporary, then a rename) costs far more than reading it.
 crv::platform::Expected<void> writePlotFile(const std::string& path, const PatternPlot& plot,
                                             crv::platform::TemporaryGuard guard) {
     std::string bytes;
@@ -152,7 +152,7 @@ crv::platform::Expected<void> writePlotFile(const std::string& path, const Patte
     // to a file with the same bytes is still refused, naming what it is.
     if (crv::platform::checkWritableTarget(path) && fileHolds(path, bytes)) return {};
     // Staged as the run's other results are (the export cleared the folder of
-    // stray temporaries as it began).
+    // stray temporaries as it began), and on disk before the rename.
     crv::platform::OutputFile out;
     if (auto opened = out.open(path, crv::platform::WriteMode::Replace, guard); !opened) return opened;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) {
@@ -160,7 +160,7 @@ crv::platform::Expected<void> writePlotFile(const std::string& path, const Patte
         out.abandon();
         return crv::platform::makeError(message);
     }
-    return out.close();
+    return out.close(true);
 }
 
 }  // namespace

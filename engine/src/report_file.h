@@ -39,8 +39,7 @@ public:
     const std::string& path() const { return writer_.path(); }
 
 private:
-    void open(const std::string& runFolder, bool append, std::string_view routine,
-              crv::platform::TemporaryGuard guard);
+    void open(const std::string& runFolder, bool append, std::string_view routine, crv::platform::TemporaryGuard guard);
     crv::platform::TextWriter writer_;
     std::vector<std::string> companions_;
 };

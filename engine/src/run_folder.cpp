@@ -9,9 +9,8 @@ void enterRunFolder(EngineState& state) {
     state.paths.runFolderHeld = crv::platform::heldByThisProcess(folder);
     // Results a killed run left half-written under temporary names go first;
     // no writer of this export is open yet.
-    crv::platform::removeStrayTemporaries(folder, {},
-                                          state.paths.runFolderHeld ? crv::platform::Cleaner::FolderHolder
-                                                                    : crv::platform::Cleaner::Anyone);
+    crv::platform::removeStrayTemporaries(
+        folder, {}, state.paths.runFolderHeld ? crv::platform::Cleaner::FolderHolder : crv::platform::Cleaner::Anyone);
 }
 
 }  // namespace crv::engine

@@ -23,8 +23,7 @@ int openFolder(const std::string& folder) {
 // LOCK_EX without waiting; errno tells a busy folder (EWOULDBLOCK).
 int lockNow(int fd) {
     int rc;
-    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     return rc;
 }
 

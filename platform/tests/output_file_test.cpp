@@ -66,8 +66,7 @@ struct Writer {
     std::function<std::string(const std::string&)> write;
 };
 
-std::string throughTextWriter(const std::string& path, WriteMode mode,
-                              TemporaryGuard guard = TemporaryGuard::OwnLock) {
+std::string throughTextWriter(const std::string& path, WriteMode mode, TemporaryGuard guard = TemporaryGuard::OwnLock) {
     TextWriter w;
     if (auto opened = w.open(path, mode, guard); !opened) return opened.error();
     w.writeLine("new");
@@ -156,15 +155,20 @@ TEST(OutputFile, WritersCreateAppendAndReplaceRegularFiles) {
         const char* before;  // nullptr: no file yet
         const char* after;
     } cases[] = {
-        {"truncate", nullptr, "new\r\n"}, {"truncate", "old\r\n", "new\r\n"},
-        {"append", nullptr, "new\r\n"},   {"append", "old\r\n", "old\r\nnew\r\n"},
-        {"replace", nullptr, "new\r\n"},  {"replace", "old\r\n", "new\r\n"},
-        {"extend", nullptr, "new\r\n"},   {"extend", "old\r\n", "old\r\nnew\r\n"},
+        {"truncate", nullptr, "new\r\n"},
+        {"truncate", "old\r\n", "new\r\n"},
+        {"append", nullptr, "new\r\n"},
+        {"append", "old\r\n", "old\r\nnew\r\n"},
+        {"replace", nullptr, "new\r\n"},
+        {"replace", "old\r\n", "new\r\n"},
+        {"extend", nullptr, "new\r\n"},
+        {"extend", "old\r\n", "old\r\nnew\r\n"},
         {"replace, held folder", nullptr, "new\r\n"},
         {"replace, held folder", "old\r\n", "new\r\n"},
         {"extend, held folder", nullptr, "new\r\n"},
         {"extend, held folder", "old\r\n", "old\r\nnew\r\n"},
-        {"atomic", nullptr, "new\r\n"},   {"atomic", "old\r\n", "new\r\n"},
+        {"atomic", nullptr, "new\r\n"},
+        {"atomic", "old\r\n", "new\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.writer) + (c.before ? " over a file" : " without a file"));

@@ -100,8 +100,7 @@ enum class Cleaner {
 // the target's own name. In a folder some FolderLock holds, the temporaries
 // nobody locks may be its holder's: only Cleaner::FolderHolder removes them.
 // Never follows links; errors are ignored.
-void removeStrayTemporaries(const std::string& folder, std::string_view prefix = {},
-                            Cleaner cleaner = Cleaner::Anyone);
+void removeStrayTemporaries(const std::string& folder, std::string_view prefix = {}, Cleaner cleaner = Cleaner::Anyone);
 
 // Whether NAME is a staged writer's temporary ("NAME.tmp<digits>_<digits>").
 bool isStagedTemporaryName(std::string_view name);
