@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "crv/binding/engine_library.h"
+#include "crv/platform/folder_lock.h"
 #include "stress_case.h"
 
 namespace {
@@ -378,6 +379,13 @@ int main(int argc, char** argv) {
     if (folder.back() != '/') folder += '/';
     if (busy > 0 && command != "pair") return usage();
     if (command == "make" && args.size() <= 3) return make(folder, args.size() == 3 ? args[2] : "stress");
+    // The folder is held for the benchmark's length, as the programs and the
+    // driver hold it for a run: the engine then writes as it does for them.
+    crv::platform::FolderLock lock;
+    if ((command == "run" || command == "pair") && !lock.tryLock(folder)) {
+        std::fprintf(stderr, "crv_bench: the run folder %s is in use by another run\n", folder.c_str());
+        return 2;
+    }
     if (command == "run" && args.size() == 2) return run(folder);
     if (command == "pair" && args.size() <= 4) {
         const int pairs = args.size() >= 3 ? std::atoi(args[2].c_str()) : 5;

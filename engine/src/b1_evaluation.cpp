@@ -40,6 +40,7 @@
 #include "receiver_point_file.h"
 #include "report_file.h"
 #include "result_names.h"
+#include "run_folder.h"
 #include "station_point_levels.h"
 
 namespace crv::engine {
@@ -184,7 +185,7 @@ public:
         ReportFile report;
         crv::platform::TextWriter debug;
         Cleanup cleanup{report, debug, listPath};
-        report.append(state_.paths.runFolder, Texts::routine);
+        report.append(state_.paths.runFolder, Texts::routine, resultGuard(state_));
         std::optional<ListPhasePoll> listPoll;
         if (ListPhasePoll::wanted<N>(state_)) listPoll.emplace(progress_);
 
@@ -211,7 +212,7 @@ public:
         pollFromCaller();
         if (state_.options.outputStyle == 3) {
             const std::string path = state_.paths.runFolder + Texts::debugName;
-            if (auto opened = debug.open(path, crv::platform::WriteMode::Replace); !opened)
+            if (auto opened = debug.open(path, crv::platform::WriteMode::Replace, resultGuard(state_)); !opened)
                 fail(Texts::routine, "Could not create debugging file:\r" + opened.error());
             noteResultFile(path);
         }
@@ -543,8 +544,7 @@ template <std::size_t N>
 void runB1(const char* runFolder, Progress& progress, std::int16_t& cases, std::int32_t& combinations) {
     EngineState& state = sharedState();
     ReadData(state, argumentText(runFolder, 260, B1Texts<N>::routine, "run folder"));
-    // Results a killed run left half-written under temporary names go first.
-    crv::platform::removeStrayTemporaries(state.paths.runFolder);
+    enterRunFolder(state);
     if (state.options.intermodType == 0) return;
     B1Run<N>(state, progress, cases, combinations).run();
 }

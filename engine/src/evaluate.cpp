@@ -33,6 +33,7 @@
 
 #include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
+#include "run_folder.h"
 
 namespace crv::engine {
 
@@ -181,7 +182,7 @@ private:
 void Evaluation::run() {
     const std::string& folder = state_.paths.runFolder;
     ReportFile& report = out_.report;
-    report.create(folder, kRoutine);
+    report.create(folder, kRoutine, resultGuard(state_));
     WriteHeader(state_, report);
     if (criteria2()) {
         report.write("(/,/,1X,'AIRBORNE COMM RECEIVER')");
@@ -191,7 +192,7 @@ void Evaluation::run() {
     if (state_.options.intermodType != 3 && state_.options.intermodType != 4) {
         if (debugging()) {
             const std::string path = folder + "A2B2.dbg";
-            if (auto opened = out_.debug.open(path, crv::platform::WriteMode::Replace); !opened)
+            if (auto opened = out_.debug.open(path, crv::platform::WriteMode::Replace, resultGuard(state_)); !opened)
                 fail(kRoutine, "Could not create debugging file:\r" + opened.error());
             noteResultFile(path);
         }
@@ -457,8 +458,7 @@ void Evaluation::bruteForce() {
 void runEvaluate(const char* runFolder, Progress& progress, std::int16_t& cases) {
     EngineState& state = sharedState();
     ReadData(state, argumentText(runFolder, 260, kRoutine, "run folder"));
-    // Results a killed run left half-written under temporary names go first.
-    crv::platform::removeStrayTemporaries(state.paths.runFolder);
+    enterRunFolder(state);
     Outputs out;
     try {
         Evaluation(state, out, progress, cases).run();

@@ -13,6 +13,7 @@
 #include "failure.h"
 #include "fixed_text.h"
 #include "navaid_models.h"
+#include "run_folder.h"
 
 namespace crv::engine {
 
@@ -74,8 +75,7 @@ void coarsePass(const GridContext& grid, GridProgress& progress, GridFile& file,
 void runGrid(const char* runFolder, Progress& progress, std::int32_t& points) {
     EngineState& state = sharedState();
     ReadData(state, argumentText(runFolder, 260, kGridRoutine, "run folder"));
-    // Results a killed run left half-written under temporary names go first.
-    crv::platform::removeStrayTemporaries(state.paths.runFolder);
+    enterRunFolder(state);
     const std::string finePath = state.paths.runFolder + kReceiverPointFileName;
     const std::string coarsePath = state.paths.runFolder + kCoarsePointFileName;
     // Files of an earlier run must not outlive this one: an evaluation would

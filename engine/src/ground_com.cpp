@@ -20,6 +20,7 @@
 #include "geodesy.h"
 #include "imod_lists.h"
 #include "report_file.h"
+#include "run_folder.h"
 
 namespace crv::engine {
 
@@ -83,7 +84,7 @@ public:
             near[s] = toSite_[s].distanceNmi <= 1;
         }
 
-        report_.append(state_.paths.runFolder, kRoutine);
+        report_.append(state_.paths.runFolder, kRoutine, resultGuard(state_));
         if (imod != 0) report_.line("");
         report_.write("(/,/,1X,'GROUND COMM FACILITY')");
         report_.separator();
@@ -120,7 +121,7 @@ private:
         if (!debugging()) return;
         debug_.emplace();
         const std::string path = state_.paths.runFolder + name;
-        if (auto opened = debug_->open(path, crv::platform::WriteMode::Extend); !opened)
+        if (auto opened = debug_->open(path, crv::platform::WriteMode::Extend, resultGuard(state_)); !opened)
             fail(kRoutine, "Could not open debugging file:\r" + opened.error());
         // Extended, it holds this call's lines: a call that does not finish
         // leaves it no more than the report.
@@ -333,8 +334,7 @@ private:
 void runGrndCOM(const char* runFolder, Progress& progress, std::int16_t& cases) {
     EngineState& state = sharedState();
     ReadData(state, argumentText(runFolder, 260, kRoutine, "run folder"));
-    // Results a killed run left half-written under temporary names go first.
-    crv::platform::removeStrayTemporaries(state.paths.runFolder);
+    enterRunFolder(state);
     GroundCom(state, progress, cases).run();
 }
 

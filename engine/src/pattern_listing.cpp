@@ -1,8 +1,10 @@
 // The directional-antenna table of the report heading and the pattern plot
 // files (".ptx") the viewer draws the antennas of the case from.
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "navaid_models.h"
 #include "parallel.h"
 #include "report_heading.h"
+#include "run_folder.h"
 
 namespace crv::engine {
 
@@ -138,7 +141,8 @@ bool fileHolds(const std::string& path, const std::string& bytes) {
 // Writes the plot file unless it already holds the same bytes: a run in the
 // same folder mostly finds the files of its previous run, and replacing a file
 // safely (a flushed temporary, then a rename) costs far more than reading it.
-crv::platform::Expected<void> writePlotFile(const std::string& path, const PatternPlot& plot) {
+crv::platform::Expected<void> writePlotFile(const std::string& path, const PatternPlot& plot,
+                                            crv::platform::TemporaryGuard guard) {
     std::string bytes;
     for (const std::string& line : crv::formats::patternPlotLines(plot)) {
         bytes += line;
@@ -147,7 +151,16 @@ crv::platform::Expected<void> writePlotFile(const std::string& path, const Patte
     // Only a file the writer could replace counts as holding them: a link
     // to a file with the same bytes is still refused, naming what it is.
     if (crv::platform::checkWritableTarget(path) && fileHolds(path, bytes)) return {};
-    return crv::platform::writeFileAtomic(path, bytes);
+    // Staged as the run's other results are (the export cleared the folder of
+    // stray temporaries as it began), and on disk before the rename.
+    crv::platform::OutputFile out;
+    if (auto opened = out.open(path, crv::platform::WriteMode::Replace, guard); !opened) return opened;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) {
+        const std::string message = "Could not write " + path + ": " + std::strerror(errno ? errno : EIO);
+        out.abandon();
+        return crv::platform::makeError(message);
+    }
+    return out.close(true);
 }
 
 }  // namespace
@@ -193,7 +206,7 @@ void WritePatterns(const EngineState& state, ReportFile& report) {
     parallelFor(0, plots.size(), [&](std::size_t i) {
         const NamedPlot p = plots[i]();
         paths[i] = state.paths.runFolder + p.fileName;
-        if (auto written = writePlotFile(paths[i], p.plot); !written) {
+        if (auto written = writePlotFile(paths[i], p.plot, resultGuard(state)); !written) {
             failure[i] = written.error();
         } else {
             noteResultFile(paths[i]);

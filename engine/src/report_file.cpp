@@ -7,18 +7,23 @@
 
 namespace crv::engine {
 
-void ReportFile::open(const std::string& runFolder, bool append, std::string_view routine) {
+void ReportFile::open(const std::string& runFolder, bool append, std::string_view routine,
+                      crv::platform::TemporaryGuard guard) {
     const std::string path = runFolder + "Rfi.txt";
     // Staged: the report under its name is always a whole one, the earlier
     // exports' sections included, never a part a process left when it died.
     const auto mode = append ? crv::platform::WriteMode::Extend : crv::platform::WriteMode::Replace;
-    if (auto ok = writer_.open(path, mode); !ok) fail(routine, "Could not open report file:\r" + ok.error());
+    if (auto ok = writer_.open(path, mode, guard); !ok) fail(routine, "Could not open report file:\r" + ok.error());
     // A call that does not finish leaves no report, even one it had closed.
     noteResultFile(path);
 }
 
-void ReportFile::create(const std::string& runFolder, std::string_view routine) { open(runFolder, false, routine); }
-void ReportFile::append(const std::string& runFolder, std::string_view routine) { open(runFolder, true, routine); }
+void ReportFile::create(const std::string& runFolder, std::string_view routine, crv::platform::TemporaryGuard guard) {
+    open(runFolder, false, routine, guard);
+}
+void ReportFile::append(const std::string& runFolder, std::string_view routine, crv::platform::TemporaryGuard guard) {
+    open(runFolder, true, routine, guard);
+}
 
 void ReportFile::discard() {
     writer_.discard();

@@ -12,9 +12,11 @@ namespace crv::engine {
 class ReportFile {
 public:
     // Creates (replacing) or appends to folder + "Rfi.txt"; fails under the
-    // routine's name when it cannot.
-    void create(const std::string& runFolder, std::string_view routine);
-    void append(const std::string& runFolder, std::string_view routine);
+    // routine's name when it cannot. `guard`: resultGuard() of the export.
+    void create(const std::string& runFolder, std::string_view routine,
+                crv::platform::TemporaryGuard guard = crv::platform::TemporaryGuard::OwnLock);
+    void append(const std::string& runFolder, std::string_view routine,
+                crv::platform::TemporaryGuard guard = crv::platform::TemporaryGuard::OwnLock);
 
     void lines(const std::vector<std::string>& lines);
     void line(const std::string& line) { writer_.writeLine(line); }
@@ -37,7 +39,7 @@ public:
     const std::string& path() const { return writer_.path(); }
 
 private:
-    void open(const std::string& runFolder, bool append, std::string_view routine);
+    void open(const std::string& runFolder, bool append, std::string_view routine, crv::platform::TemporaryGuard guard);
     crv::platform::TextWriter writer_;
     std::vector<std::string> companions_;
 };

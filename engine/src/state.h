@@ -25,6 +25,9 @@ struct PathBlock {
     std::string userFolder = "User/";
     std::string tempFolder = "./";
     std::string runFolder;
+    // The caller holds the run folder's FolderLock (the driver and the
+    // programs do for a whole run): the results are staged under its guard.
+    bool runFolderHeld = false;
     std::string edition = "FLD";  // three characters
 };
 

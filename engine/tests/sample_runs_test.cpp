@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "crv/platform/folder_lock.h"
 #include "crv/testing/golden.h"
 #include "crv50.h"
 #include "sample_fixture.h"
@@ -382,6 +383,61 @@ TEST_F(SampleRuns, ASecondRunInAFolderInUseIsRefused) {
     ASSERT_GE(firstOut.size(), filler);
     EXPECT_EQ(firstOut.substr(filler), readBytes(*root_ + "serial.out"));
     EXPECT_EQ(contentsOf(shared), contentsOf(serial));
+}
+
+// The driver and the programs hold the run folder for the whole run, and the
+// engine then stages its results under that guard: the same files come out,
+// byte for byte, and no temporary stays. A killed run's temporary (which no
+// lock guards) goes at an export's start when the folder is free or held by
+// the export's own caller; while another process holds the folder it may be
+// that run's own, and an export of a caller that does not hold it leaves it.
+TEST_F(SampleRuns, ResultsInAFolderTheCallerHolds) {
+    const std::string ils = sampleCase("ILS");
+    const std::string unheld = runFolder("unheld", ils);
+    const RunCounts alone = runAll(unheld, false);
+    ASSERT_EQ(alone.b13Status, 0);
+    const auto expected = contentsOf(unheld);
+
+    const std::string held = runFolder("held", ils);
+    const std::string stray = "Rfi.txt.tmp99999_1";
+    writeBytes(held + stray, "half a report");
+    {
+        crv::platform::FolderLock lock;
+        ASSERT_TRUE(lock.tryLock(held));
+        const RunCounts c = runAll(held, false);
+        EXPECT_EQ(c.gridStatus, 0);
+        EXPECT_EQ(c.evaluateStatus, 0);
+        EXPECT_EQ(c.b12Status, 0);
+        EXPECT_EQ(c.b13Status, 0);
+    }
+    EXPECT_EQ(contentsOf(held), expected);
+
+    // Another process holds the folder (its run's writers are between files).
+    writeBytes(held + stray, "half a report");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        crv::platform::FolderLock lock;
+        lock.tryLock(held);
+        (void)!::write(fds[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    std::int16_t status = -1;
+    std::int32_t points = 0;
+    Grid(held.c_str(), nullptr, &status, &points);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(held + stray)) << "an export took the temporary of another process's run";
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    Grid(held.c_str(), nullptr, &status, &points);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(held + stray));
 }
 
 // A run killed at any point (kill -9: nothing of it runs any more) leaves

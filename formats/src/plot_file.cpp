@@ -141,10 +141,10 @@ std::string encodeInterferencePoint(const InterferencePoint& p) {
 
 RecordWriter::~RecordWriter() = default;
 
-bool RecordWriter::open(const std::string& path) {
+bool RecordWriter::open(const std::string& path, crv::platform::TemporaryGuard guard) {
     path_ = path;
     failed_ = false;
-    auto opened = file_.open(path, crv::platform::WriteMode::Replace);
+    auto opened = file_.open(path, crv::platform::WriteMode::Replace, guard);
     error_ = opened ? std::string() : opened.error();
     return static_cast<bool>(opened);
 }

@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -42,30 +46,66 @@ unsigned temporaryNumber() {
     return numbers() & 0xffffff;
 }
 
-// Creates the temporary beside PATH exclusively (never through a link) and
-// holds its lock. A cleaner that found the new name before the lock was
-// taken may have removed it: then another name is made.
-Expected<int> createTemporary(const std::string& path, WriteMode mode, std::string& temporary) {
+// This process's number for the temporaries' names, asked of the system once
+// (and again in a child that fork() made).
+std::atomic<pid_t> knownPid{0};
+
+pid_t processNumber() {
+    static std::once_flag forkWatch;
+    std::call_once(forkWatch, [] { ::pthread_atfork(nullptr, nullptr, [] { knownPid.store(0); }); });
+    pid_t pid = knownPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = ::getpid();
+        knownPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
+// What stands at PATH for a writer: nothing (false), a regular file it may
+// replace (true, its status in `found`), or the refusal naming the path.
+Expected<bool> inspectTarget(const std::string& path, WriteMode mode, struct stat& found) {
+    if (::lstat(path.c_str(), &found) != 0) {
+        if (errno == ENOENT) return false;
+        return refusal(mode, path, std::strerror(errno));
+    }
+    if (!S_ISREG(found.st_mode)) return refusal(mode, path, describeFileKind(found.st_mode));
+    // Read-only as the user set it (no write permission for anyone), or not
+    // writable by this user: replacing it by renaming would pass over both.
+    if ((found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return refusal(mode, path, "it is read-only");
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return refusal(mode, path, std::strerror(errno));
+    return true;
+}
+
+// Creates the temporary beside PATH exclusively (O_EXCL: never through a
+// link, never over a file) as a stream. With TemporaryGuard::OwnLock it holds
+// the temporary's lock: a cleaner that found the new name before the lock was
+// taken may have removed it, and then another name is made.
+Expected<std::FILE*> createTemporary(const std::string& path, WriteMode mode, TemporaryGuard guard,
+                                     std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(temporaryNumber());
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        temporary = path + ".tmp" + std::to_string(processNumber()) + "_" + std::to_string(temporaryNumber());
+        // "x": O_EXCL, "e": O_CLOEXEC; fopen() asks nothing more of the
+        // descriptor, where fdopen() would.
+        std::FILE* file = std::fopen(temporary.c_str(), "wbxe");
+        if (!file) {
             if (errno == EEXIST) continue;
             const int error = errno;
             temporary.clear();
             return refusal(mode, path, std::strerror(error));
         }
+        if (guard == TemporaryGuard::HeldFolder) return file;
         // A file system without locks leaves the temporary unlocked; the
         // cleaner cannot lock it there either, so it is never taken for a
         // stray.
+        const int fd = ::fileno(file);
         while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
         struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
-            ::close(fd);
+            std::fclose(file);
             continue;
         }
-        return fd;
+        return file;
     }
     temporary.clear();
     return refusal(mode, path, "no free temporary name beside it");
@@ -73,7 +113,7 @@ Expected<int> createTemporary(const std::string& path, WriteMode mode, std::stri
 
 // Copies the target's bytes into the temporary (an appending writer that
 // must leave the target whole until it is done).
-Expected<void> copyTarget(const std::string& path, int to) {
+Expected<void> copyTarget(const std::string& path, std::FILE* to) {
     const int from = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (from < 0) {
         if (errno == ENOENT) return {};
@@ -93,34 +133,26 @@ Expected<void> copyTarget(const std::string& path, int to) {
             return makeError("Could not read " + path + ": " + std::strerror(error));
         }
         if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) {
-                const int error = errno;
-                ::close(from);
-                return makeError("Could not write " + path + ": " + std::strerror(error));
-            }
-            done += w;
+        if (std::fwrite(buffer, 1, static_cast<std::size_t>(n), to) != static_cast<std::size_t>(n)) {
+            const int error = errno ? errno : EIO;
+            ::close(from);
+            return makeError("Could not write " + path + ": " + std::strerror(error));
         }
     }
     ::close(from);
     return {};
 }
 
+// A staged file's stream buffer: given to the stream, so that the stream
+// does not ask the system for the file's block size, and large enough that a
+// result goes out in few writes.
+constexpr std::size_t kStagedBufferBytes = 65536;
+
 }  // namespace
 
 Expected<void> checkWritableTarget(const std::string& path, WriteMode mode) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return {};
-        return refusal(mode, path, std::strerror(errno));
-    }
-    if (!S_ISREG(st.st_mode)) return refusal(mode, path, describeFileKind(st.st_mode));
-    // Read-only as the user set it (no write permission for anyone), or not
-    // writable by this user: replacing it by renaming would pass over both.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return refusal(mode, path, "it is read-only");
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return refusal(mode, path, std::strerror(errno));
+    if (auto found = inspectTarget(path, mode, st); !found) return makeError(found.error());
     return {};
 }
 
@@ -133,7 +165,10 @@ std::string whatStandsAt(const std::string& path) {
 OutputFile::~OutputFile() { abandon(); }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : file_(other.file_), path_(std::move(other.path_)), staged_(std::move(other.staged_)) {
+    : file_(other.file_),
+      path_(std::move(other.path_)),
+      staged_(std::move(other.staged_)),
+      buffer_(std::move(other.buffer_)) {
     other.file_ = nullptr;
 }
 
@@ -143,16 +178,19 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         file_ = other.file_;
         path_ = std::move(other.path_);
         staged_ = std::move(other.staged_);
+        buffer_ = std::move(other.buffer_);
         other.file_ = nullptr;
     }
     return *this;
 }
 
-Expected<void> OutputFile::open(const std::string& path, WriteMode mode) {
+Expected<void> OutputFile::open(const std::string& path, WriteMode mode, TemporaryGuard guard) {
     abandon();
     path_ = path;
     staged_.clear();
-    if (auto ok = checkWritableTarget(path, mode); !ok) return ok;
+    struct stat target {};
+    const auto found = inspectTarget(path, mode, target);
+    if (!found) return makeError(found.error());
 
     if (!staged(mode)) {
         // O_NONBLOCK: a FIFO that slipped in after the check fails at once
@@ -176,21 +214,22 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode) {
         return {};
     }
 
-    auto fd = createTemporary(path, mode, staged_);
-    if (!fd) return makeError(fd.error());
+    auto file = createTemporary(path, mode, guard, staged_);
+    if (!file) return makeError(file.error());
+    buffer_ = std::make_unique<char[]>(kStagedBufferBytes);
+    std::setvbuf(*file, buffer_.get(), _IOFBF, kStagedBufferBytes);
     auto fail = [&](const std::string& message) {
         ::unlink(staged_.c_str());
-        ::close(*fd);
+        std::fclose(*file);
+        buffer_.reset();
         staged_.clear();
         return makeError(message);
     };
     // The replacement keeps the permissions of the file it replaces.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(*fd, st.st_mode & 07777);
+    if (*found) ::fchmod(::fileno(*file), target.st_mode & 07777);
     if (mode == WriteMode::Extend)
-        if (auto copied = copyTarget(path, *fd); !copied) return fail(copied.error());
-    file_ = ::fdopen(*fd, "wb");
-    if (!file_) return fail(refusal(mode, path, std::strerror(errno)).message);
+        if (auto copied = copyTarget(path, *file); !copied) return fail(copied.error());
+    file_ = *file;
     return {};
 }
 
@@ -221,6 +260,7 @@ Expected<void> OutputFile::close(bool sync) {
         ok = false;
         message = "Could not write " + path_ + ": " + std::strerror(errno);
     }
+    buffer_.reset();
     if (!ok) return makeError(message);
     return {};
 }
@@ -230,6 +270,7 @@ void OutputFile::abandon() {
     if (!staged_.empty()) ::unlink(staged_.c_str());
     std::fclose(file_);
     file_ = nullptr;
+    buffer_.reset();
     staged_.clear();
 }
 
@@ -250,21 +291,43 @@ bool isStagedTemporaryName(std::string_view name) {
     return true;
 }
 
-void removeStrayTemporaries(const std::string& folder, std::string_view prefix) {
+namespace {
+// Whether a FolderLock (of any process, this one included) holds the folder
+// open as `dirFd`. The test takes a shared lock for an instant, which
+// FolderLock::tryLock waits out.
+bool folderHeld(int dirFd) {
+    if (::flock(dirFd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(dirFd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+}  // namespace
+
+void removeStrayTemporaries(const std::string& folder, std::string_view prefix, Cleaner cleaner) {
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
     const auto names = namesIn(dirFd, [&](std::string_view name) {
         return name.substr(0, prefix.size()) == prefix && isStagedTemporaryName(name);
     });
+    enum { Unknown, Free, Held } folderState = Unknown;
     for (const std::string& name : names) {
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {}, now {};
         // Only this user's regular files whose writer no longer holds them;
         // the name must still be that file when it is removed.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
+        bool stray = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+                     ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // Unlocked in a held folder, it may be a live temporary of the run
+        // that holds it. The folder is tested after the temporary was opened:
+        // a run that takes the folder later makes its temporaries later, so
+        // the file open here is not one of them.
+        if (stray && cleaner == Cleaner::Anyone) {
+            if (folderState == Unknown) folderState = folderHeld(dirFd) ? Held : Free;
+            stray = folderState == Free;
+        }
+        if (stray && ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
             now.st_ino == held.st_ino)
             ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);

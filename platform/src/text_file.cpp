@@ -160,11 +160,11 @@ Expected<void> writeTextLinesAtomic(const std::string& path, const std::vector<s
     return writeFileAtomic(path, bytes);
 }
 
-Expected<void> TextWriter::open(const std::string& path, WriteMode mode) {
+Expected<void> TextWriter::open(const std::string& path, WriteMode mode, TemporaryGuard guard) {
     path_ = path;
     failed_ = false;
     reason_.clear();
-    return file_.open(path, mode);
+    return file_.open(path, mode, guard);
 }
 
 void TextWriter::writeLine(std::string_view line) {

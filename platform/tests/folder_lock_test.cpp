@@ -10,6 +10,7 @@
 #include "crv/testing/files.h"
 
 using crv::platform::FolderLock;
+using crv::platform::heldByThisProcess;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,4 +75,44 @@ TEST(FolderLock, AMissingFolderIsNotBusy) {
     FolderLock lock;
     EXPECT_TRUE(lock.tryLock(folder("missing") + "not-there/"));
     EXPECT_FALSE(lock.held());
+}
+
+// Whether this process holds a folder, as code that did not take the lock
+// itself asks (the engine, whose caller holds the run folder): only a lock
+// this process holds counts, however the folder is spelled.
+TEST(FolderLock, HeldByThisProcess) {
+    const std::string dir = folder("here");
+    const std::string other = folder("here-other");
+    EXPECT_FALSE(heldByThisProcess(dir));
+    {
+        FolderLock lock;
+        ASSERT_TRUE(lock.tryLock(dir));
+        EXPECT_TRUE(heldByThisProcess(dir));
+        EXPECT_TRUE(heldByThisProcess(dir.substr(0, dir.size() - 1)));
+        EXPECT_TRUE(heldByThisProcess(dir + "../" + fs::path(dir.substr(0, dir.size() - 1)).filename().string()));
+        EXPECT_FALSE(heldByThisProcess(other));
+        EXPECT_FALSE(heldByThisProcess(dir + "not-there/"));
+    }
+    EXPECT_FALSE(heldByThisProcess(dir));
+
+    // Held by another process, it is not this one's.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        FolderLock lock;
+        lock.tryLock(dir);
+        (void)!::write(fds[1], heldByThisProcess(dir) ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(lockInChild(dir), 1);
+    EXPECT_FALSE(heldByThisProcess(dir));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 
+#include "crv/platform/folder_lock.h"
 #include "crv/platform/text_file.h"
 #include "crv/testing/files.h"
 
@@ -65,9 +66,9 @@ struct Writer {
     std::function<std::string(const std::string&)> write;
 };
 
-std::string throughTextWriter(const std::string& path, WriteMode mode) {
+std::string throughTextWriter(const std::string& path, WriteMode mode, TemporaryGuard guard = TemporaryGuard::OwnLock) {
     TextWriter w;
-    if (auto opened = w.open(path, mode); !opened) return opened.error();
+    if (auto opened = w.open(path, mode, guard); !opened) return opened.error();
     w.writeLine("new");
     auto closed = w.close();
     return closed ? "" : closed.error();
@@ -78,6 +79,12 @@ const Writer kWriters[] = {
     {"append", [](const std::string& p) { return throughTextWriter(p, WriteMode::Append); }},
     {"replace", [](const std::string& p) { return throughTextWriter(p, WriteMode::Replace); }},
     {"extend", [](const std::string& p) { return throughTextWriter(p, WriteMode::Extend); }},
+    // A run's results, in the folder the run holds: the same refusals, and
+    // the same files.
+    {"replace, held folder",
+     [](const std::string& p) { return throughTextWriter(p, WriteMode::Replace, TemporaryGuard::HeldFolder); }},
+    {"extend, held folder",
+     [](const std::string& p) { return throughTextWriter(p, WriteMode::Extend, TemporaryGuard::HeldFolder); }},
     {"atomic",
      [](const std::string& p) {
          auto r = writeFileAtomic(p, "new\r\n");
@@ -85,7 +92,7 @@ const Writer kWriters[] = {
      }},
 };
 
-bool appending(const std::string& writer) { return writer == "append" || writer == "extend"; }
+bool appending(const std::string& writer) { return writer == "append" || writer.rfind("extend", 0) == 0; }
 }  // namespace
 
 // Whatever stands at the path instead of a regular file, every writer refuses
@@ -139,20 +146,34 @@ TEST(OutputFile, EveryWriterRefusesWhatIsNotAWritableRegularFile) {
 
 TEST(OutputFile, WritersCreateAppendAndReplaceRegularFiles) {
     const std::string dir = folder("write");
+    // What a file made here by another program gets: 0666 less the umask.
+    writeBytes(dir + "probe", "");
+    const fs::perms fresh = fs::status(dir + "probe").permissions();
+    fs::remove(dir + "probe");
     struct Case {
         const char* writer;
         const char* before;  // nullptr: no file yet
         const char* after;
     } cases[] = {
-        {"truncate", nullptr, "new\r\n"}, {"truncate", "old\r\n", "new\r\n"},
-        {"append", nullptr, "new\r\n"},   {"append", "old\r\n", "old\r\nnew\r\n"},
-        {"replace", nullptr, "new\r\n"},  {"replace", "old\r\n", "new\r\n"},
-        {"extend", nullptr, "new\r\n"},   {"extend", "old\r\n", "old\r\nnew\r\n"},
-        {"atomic", nullptr, "new\r\n"},   {"atomic", "old\r\n", "new\r\n"},
+        {"truncate", nullptr, "new\r\n"},
+        {"truncate", "old\r\n", "new\r\n"},
+        {"append", nullptr, "new\r\n"},
+        {"append", "old\r\n", "old\r\nnew\r\n"},
+        {"replace", nullptr, "new\r\n"},
+        {"replace", "old\r\n", "new\r\n"},
+        {"extend", nullptr, "new\r\n"},
+        {"extend", "old\r\n", "old\r\nnew\r\n"},
+        {"replace, held folder", nullptr, "new\r\n"},
+        {"replace, held folder", "old\r\n", "new\r\n"},
+        {"extend, held folder", nullptr, "new\r\n"},
+        {"extend, held folder", "old\r\n", "old\r\nnew\r\n"},
+        {"atomic", nullptr, "new\r\n"},
+        {"atomic", "old\r\n", "new\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.writer) + (c.before ? " over a file" : " without a file"));
         const std::string path = dir + "f.txt";
+        int matched = 0;
         fs::remove(path);
         if (c.before) {
             writeBytes(path, c.before);
@@ -161,13 +182,13 @@ TEST(OutputFile, WritersCreateAppendAndReplaceRegularFiles) {
         for (const auto& w : kWriters) {
             if (std::string(w.name) == c.writer) {
                 EXPECT_EQ(w.write(path), "");
+                ++matched;
             }
         }
+        EXPECT_EQ(matched, 1);
         EXPECT_EQ(readBytes(path), c.after);
-        // A replaced file keeps its permissions.
-        if (c.before) {
-            EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-        }
+        // A replaced file keeps its permissions; a new one has the usual ones.
+        EXPECT_EQ(fs::status(path).permissions(), c.before ? fs::perms(0640) : fresh);
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{"f.txt"});
     }
 }
@@ -275,6 +296,122 @@ TEST(OutputFile, TemporariesOfKilledWritersAreRemoved) {
     EXPECT_EQ(names.size(), 3u);  // Case.dat, the live temporary, notes.tmp12
     ASSERT_TRUE(live.close());
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"Case.dat", "Other.dat", "notes.tmp12"}));
+}
+
+namespace {
+// A run in another process: it holds FOLDER, writes half of PATH staged
+// under the folder's guard and waits for a word; then it finishes the file
+// (exit status 0). `say` and `hear` are the pipes it is told and tells by.
+struct RunInOtherProcess {
+    pid_t pid = -1;
+    int say = -1, hear = -1;
+
+    RunInOtherProcess(const std::string& folder, const std::string& path) {
+        int toRun[2], fromRun[2];
+        if (::pipe(toRun) != 0 || ::pipe(fromRun) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(toRun[1]);
+            ::close(fromRun[0]);
+            FolderLock lock;
+            if (!lock.tryLock(folder) || !lock.held()) ::_exit(3);
+            OutputFile out;
+            if (!out.open(path, WriteMode::Replace, TemporaryGuard::HeldFolder)) ::_exit(4);
+            std::fputs("this run\r\n", out.get());
+            std::fflush(out.get());
+            (void)!::write(fromRun[1], "x", 1);
+            char c;
+            if (::read(toRun[0], &c, 1) != 1) ::_exit(5);
+            ::_exit(out.close() ? 0 : 6);
+        }
+        ::close(toRun[0]);
+        ::close(fromRun[1]);
+        say = toRun[1];
+        hear = fromRun[0];
+    }
+    bool writing() {
+        char c;
+        return pid > 0 && ::read(hear, &c, 1) == 1;
+    }
+    int finish() {
+        (void)!::write(say, "x", 1);
+        return end();
+    }
+    void kill() {
+        ::kill(pid, SIGKILL);
+        end();
+    }
+    int end() {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(say);
+        ::close(hear);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+std::string temporaryIn(const std::string& dir) {
+    for (const std::string& name : namesIn(dir))
+        if (isStagedTemporaryName(name)) return name;
+    return {};
+}
+}  // namespace
+
+// Inside a folder a run holds, the run's temporaries have no lock of their
+// own: the folder's lock guards them. The clean-ups of other processes leave
+// them, the run's file comes out whole; what a killed run left is removed by
+// the next holder of the folder, or by anyone once the folder is free.
+TEST(OutputFile, AHeldFolderGuardsTheTemporariesOfItsRun) {
+    const std::string dir = folder("held");
+    const std::string path = dir + "Rfi.txt";
+    writeBytes(path, "earlier run\r\n");
+    {
+        RunInOtherProcess run(dir, path);
+        ASSERT_TRUE(run.writing());
+        const std::string temporary = temporaryIn(dir);
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_FALSE(heldByThisProcess(dir));  // the run's, not this process's
+        removeStrayTemporaries(dir);
+        removeStrayTemporaries(dir, "Rfi.txt.tmp");
+        // A writer of the same file cleans its own name first, then replaces
+        // the file; the run's file then replaces that one.
+        EXPECT_TRUE(writeFileAtomic(path, "another writer\r\n"));
+        EXPECT_EQ(readBytes(path), "another writer\r\n");
+        EXPECT_TRUE(fs::exists(dir + temporary)) << "a clean-up took the run's temporary";
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(readBytes(path), "this run\r\n");
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"Rfi.txt"});
+    }
+    for (const bool nextRun : {true, false}) {
+        SCOPED_TRACE(nextRun ? "the next run cleans" : "the folder is free");
+        RunInOtherProcess killed(dir, path);
+        ASSERT_TRUE(killed.writing());
+        killed.kill();
+        const std::string stray = temporaryIn(dir);
+        ASSERT_FALSE(stray.empty());
+        // A live writer's temporary, guarded by its own lock, stays whoever
+        // cleans.
+        OutputFile live;
+        ASSERT_TRUE(live.open(dir + "Other.dat", WriteMode::Replace));
+        FolderLock next;
+        if (nextRun) {
+            ASSERT_TRUE(next.tryLock(dir));
+            ASSERT_TRUE(next.held());
+            EXPECT_TRUE(heldByThisProcess(dir));
+            // Held, the folder's unlocked temporaries are its holder's to remove.
+            removeStrayTemporaries(dir);
+            EXPECT_TRUE(fs::exists(dir + stray));
+            removeStrayTemporaries(dir, {}, Cleaner::FolderHolder);
+        } else {
+            removeStrayTemporaries(dir);
+        }
+        EXPECT_FALSE(fs::exists(dir + stray));
+        EXPECT_EQ(namesIn(dir).size(), 2u);  // Rfi.txt and the live temporary
+        ASSERT_TRUE(live.close());
+        EXPECT_EQ(readBytes(path), "this run\r\n");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"Other.dat", "Rfi.txt"}));
+        fs::remove(dir + "Other.dat");
+    }
 }
 
 TEST(OutputFile, TemporaryNames) {

@@ -109,7 +109,7 @@ public:
     // Creates the file under a temporary name that close() renames to PATH,
     // so a plot under its name is always whole; false when it cannot be
     // created (error() says why: a link, FIFO or folder there is refused).
-    bool open(const std::string& path);
+    bool open(const std::string& path, crv::platform::TemporaryGuard guard = crv::platform::TemporaryGuard::OwnLock);
     bool isOpen() const { return file_.isOpen(); }
     void writeRecord(std::string_view data);
     // Writes records already framed (appendReceiverPointRecord).

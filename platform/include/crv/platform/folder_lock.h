@@ -22,6 +22,8 @@ public:
     // A folder that cannot be opened, or a file system without locks, leaves
     // this object unlocked and returns true: the work that follows meets the
     // real problem and reports it in its own words.
+    // A clean-up that tests whether a folder is held (removeStrayTemporaries)
+    // holds it for an instant: that is waited out, never taken for a holder.
     bool tryLock(const std::string& folder);
     bool held() const { return fd_ >= 0; }
     void unlock();
@@ -29,5 +31,10 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Whether a FolderLock of this process (in any library of it) holds FOLDER:
+// for code that did not take the lock itself, such as the engine's exports,
+// whose callers hold the run folder. False when it cannot be told.
+bool heldByThisProcess(const std::string& folder);
 
 }  // namespace crv::platform

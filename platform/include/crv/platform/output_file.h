@@ -12,8 +12,12 @@
 // only when complete, so a reader sees the old file or the whole new one, and
 // a process killed part-way leaves at most a temporary. A writer holds a lock
 // on its temporary for as long as it writes; a temporary nobody holds belongs
-// to a writer that is gone and is removed by removeStrayTemporaries.
+// to a writer that is gone and is removed by removeStrayTemporaries. Inside a
+// folder held by a FolderLock (a run folder while its run lasts) the folder's
+// lock stands for its temporaries: the run's writers need no lock of their
+// own, and only the holder removes the temporaries it finds unlocked there.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +30,13 @@ enum class WriteMode {
     Append,    // in place, after what the file holds (created when missing)
     Replace,   // staged: the new bytes replace the file at close()
     Extend,    // staged: the file's bytes, then the new ones, replace it at close()
+};
+
+// What keeps a staged file's temporary from the clean-ups of other writers.
+enum class TemporaryGuard {
+    OwnLock,     // the writer locks its temporary: any folder
+    HeldFolder,  // the caller holds the target folder's FolderLock for as long
+                 // as it writes (a run's results): that lock guards it
 };
 
 // Whether a writer may put a file under PATH: nothing there, or a regular file
@@ -49,8 +60,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Opens without ever blocking; refuses a link, folder, FIFO, device,
-    // socket or read-only file at PATH.
-    Expected<void> open(const std::string& path, WriteMode mode);
+    // socket or read-only file at PATH before a byte is written. `guard`
+    // matters to the staged modes only.
+    Expected<void> open(const std::string& path, WriteMode mode, TemporaryGuard guard = TemporaryGuard::OwnLock);
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* get() const { return file_; }
     const std::string& path() const { return path_; }
@@ -71,13 +83,24 @@ private:
     std::FILE* file_ = nullptr;
     std::string path_;
     std::string staged_;  // the temporary; empty when written in place
+    std::unique_ptr<char[]> buffer_;  // a staged file's stream buffer
+};
+
+// Who cleans a folder up, as far as a FolderLock on it matters.
+enum class Cleaner {
+    Anyone,        // leaves the unlocked temporaries of a held folder to its holder
+    FolderHolder,  // holds FOLDER's FolderLock, and no writer of its own with
+                   // TemporaryGuard::HeldFolder is open there (a run as each
+                   // step begins)
 };
 
 // Removes from FOLDER the temporaries that staged writers of this user left
 // when their process ended part-way (names "NAME.tmp<digits>_<digits>" that
 // no live writer holds). `prefix` limits it to names beginning so, such as
-// the target's own name. Never follows links; errors are ignored.
-void removeStrayTemporaries(const std::string& folder, std::string_view prefix = {});
+// the target's own name. In a folder some FolderLock holds, the temporaries
+// nobody locks may be its holder's: only Cleaner::FolderHolder removes them.
+// Never follows links; errors are ignored.
+void removeStrayTemporaries(const std::string& folder, std::string_view prefix = {}, Cleaner cleaner = Cleaner::Anyone);
 
 // Whether NAME is a staged writer's temporary ("NAME.tmp<digits>_<digits>").
 bool isStagedTemporaryName(std::string_view name);

@@ -77,7 +77,8 @@ Expected<void> writeTextLinesAtomic(const std::string& path, const std::vector<s
 class TextWriter {
 public:
     TextWriter() = default;
-    Expected<void> open(const std::string& path, WriteMode mode = WriteMode::Truncate);
+    Expected<void> open(const std::string& path, WriteMode mode = WriteMode::Truncate,
+                        TemporaryGuard guard = TemporaryGuard::OwnLock);
     bool isOpen() const { return file_.isOpen(); }
     void writeLine(std::string_view line);
     void writeRaw(std::string_view bytes);
