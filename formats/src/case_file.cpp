@@ -1,8 +1,10 @@
 #include "crv/formats/case_file.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::formats {
 
@@ -139,6 +141,58 @@ std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad) {
     l.searchRadiusNmi = r.real(c::searchRadius);
     if (!r.ok()) return std::nullopt;
     return l;
+}
+
+bool isRfSourceTerminator(std::string_view line) {
+    std::string_view call = textAt(line, rf_source_line::callSign);
+    while (!call.empty() && (call.back() == ' ' || call.back() == '\0')) call.remove_suffix(1);
+    return call == "$$$$";
+}
+
+std::optional<OptionsLine> readOptionsValues(std::string_view line, OptionsFault* fault) {
+    const auto fields = crv::platform::splitFreeFormat(line);
+    auto failed = [&](OptionsFault::Kind kind, std::string_view text) -> std::optional<OptionsLine> {
+        if (fault) *fault = {kind, text};
+        return std::nullopt;
+    };
+    if (fields.size() < 12) return failed(OptionsFault::Kind::TooFewValues, {});
+    std::optional<OptionsFault> first;
+    std::size_t next = 0;
+    auto whole = [&]() -> int {
+        const std::string_view text = fields[next++];
+        if (first) return 0;
+        const auto v = crv::platform::parseInteger(text);
+        if (!v || *v < INT16_MIN || *v > INT16_MAX) {
+            first = OptionsFault{OptionsFault::Kind::NotANumber, text};
+            return 0;
+        }
+        return static_cast<int>(*v);
+    };
+    auto real = [&]() -> double {
+        const std::string_view text = fields[next++];
+        if (first) return 0;
+        const auto v = crv::platform::parseReal(text);
+        if (!v || !std::isfinite(*v))
+            first = OptionsFault{OptionsFault::Kind::NotANumber, text};
+        else if (std::fabs(*v) > 1.0e30)
+            first = OptionsFault{OptionsFault::Kind::OutOfRange, text};
+        return first ? 0 : *v;
+    };
+    OptionsLine o;
+    o.gridType = whole();
+    o.intermodType = whole();
+    o.antennaRejection = whole();
+    o.criteriaType = whole();
+    o.cutoffType = whole();
+    o.outputStyle = whole();
+    o.gridAltitudeFt = real();
+    o.gridAngleDeg = real();
+    o.horizontalIncrementFt = real();
+    o.verticalIncrementFt = real();
+    o.prescreening = whole();
+    o.observeIcaoMinimum = whole();
+    if (first) return failed(first->kind, first->text);
+    return o;
 }
 
 std::string dmsFieldText(const DmsField& f, int width) {

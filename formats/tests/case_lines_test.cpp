@@ -1,0 +1,85 @@
+// The case file's lines as a run reads them: the options line's values in a
+// row and the line that ends the RF sources.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "crv/formats/case_file.h"
+
+namespace crv::formats {
+namespace {
+
+using Kind = OptionsFault::Kind;
+
+TEST(CaseLines, OptionsValuesAreReadInARowWhateverTheirColumns) {
+    for (const char* line : {"  1  0 40  2  3  2  3000  45  1000 500  1  0", "1,0,40,2,3,2,3000,45,1000,500,1,0",
+                             "1 0 40 2 3 2 3000.0 45 1000 500 1 0 extra"}) {
+        const auto o = readOptionsValues(line);
+        ASSERT_TRUE(o) << line;
+        EXPECT_EQ(o->gridType, 1);
+        EXPECT_EQ(o->antennaRejection, 40);
+        EXPECT_EQ(o->outputStyle, 2);
+        EXPECT_DOUBLE_EQ(o->gridAltitudeFt, 3000.0);
+        EXPECT_DOUBLE_EQ(o->gridAngleDeg, 45.0);
+        EXPECT_DOUBLE_EQ(o->verticalIncrementFt, 500.0);
+        EXPECT_EQ(o->observeIcaoMinimum, 0);
+    }
+}
+
+TEST(CaseLines, TheFirstOptionsValueThatFailsIsNamed) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"  1  0 40  2  3  2  3000  45  1000 500  1", Kind::TooFewValues, ""},
+        {"", Kind::TooFewValues, ""},
+        {"  1  0 40  2  3  2  3000  45  1000 500  1.5  0", Kind::NotANumber, "1.5"},
+        {"  1  0 40  2  3  2  3000  45  1000 500  1  32768", Kind::NotANumber, "32768"},
+        {"  -32769  0 40  2  3  2  3000  45  1000 500  1  0", Kind::NotANumber, "-32769"},
+        {"  1  0 40  2  3  2  3O00  45  1000 500  1  0", Kind::NotANumber, "3O00"},
+        {"  1  0 40  2  3  2  nan  45  1000 500  1  0", Kind::NotANumber, "nan"},
+        {"  1  0 40  2  3  2  1e300  45  1000 500  1  0", Kind::OutOfRange, "1e300"},
+        {"  1  0 40  2  3  2  3000  -2e30  1000 500  1  0", Kind::OutOfRange, "-2e30"},
+        // Read in order: the altitude's fault comes before the later ones.
+        {"  1  0 40  2  3  2  1e31  4x  1000 500  1.5  0", Kind::OutOfRange, "1e31"},
+        {"  1  x 40  2  3  2  1e31  45  1000 500  1  0", Kind::NotANumber, "x"},
+    };
+    for (const auto& c : cases) {
+        OptionsFault fault;
+        fault.kind = Kind::NotANumber;
+        EXPECT_FALSE(readOptionsValues(c.line, &fault)) << c.line;
+        EXPECT_EQ(fault.kind, c.kind) << c.line;
+        EXPECT_EQ(std::string(fault.text), c.text) << c.line;
+    }
+    // At the edges of what they may hold.
+    const auto edge = readOptionsValues("-32768 32767 0 0 0 0 1e30 -1e30 0 0 0 0");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->gridType, -32768);
+    EXPECT_EQ(edge->intermodType, 32767);
+    EXPECT_DOUBLE_EQ(edge->gridAltitudeFt, 1e30);
+}
+
+TEST(CaseLines, TheTerminatorIsTheCallSignFieldHoldingOnlyDollarSigns) {
+    struct Case {
+        std::string line;
+        bool terminator;
+    };
+    const Case cases[] = {
+        {kRfSourceTerminator, true},
+        {" $$$$   ", true},
+        {" $$$$      98.100 garbage", true},
+        {std::string(" $$$$") + '\0' + '\0', true},
+        {"$$$$", false},
+        {" $$$$X", false},
+        {" $$$", false},
+        {"  $$$$", false},
+        {" WAAA-FM  98.100", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isRfSourceTerminator(c.line), c.terminator) << '"' << c.line << '"';
+}
+
+}  // namespace
+}  // namespace crv::formats
