@@ -63,7 +63,68 @@ DmsField positionAt(FieldReader& r, Columns degrees, Columns minutes, Columns se
     return f;
 }
 
+std::string textOf(std::string_view line, Columns c) {
+    std::string_view t = textAt(line, c);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return std::string(t);
+}
+
+double valAt(std::string_view line, Columns c) { return Val(textAt(line, c)); }
+
+long long wholeAt(std::string_view line, Columns c) {
+    const double v = valAt(line, c);
+    if (!(v > -2147483647.0)) return v < 0 ? -2147483647LL : 0;
+    if (v > 2147483647.0) return 2147483647LL;
+    return static_cast<long long>(v);
+}
+
+DmsField positionAsWritten(std::string_view line, Columns degrees, Columns minutes, Columns seconds) {
+    DmsField f;
+    f.negative = trimmedAt(line, degrees).starts_with('-');
+    const long long d = wholeAt(line, degrees);
+    f.degrees = static_cast<int>(d < 0 ? -d : d);
+    f.minutes = static_cast<int>(wholeAt(line, minutes));
+    f.seconds = static_cast<int>(wholeAt(line, seconds));
+    return f;
+}
+
 }  // namespace
+
+NavaidLine readNavaidFields(std::string_view line) {
+    namespace c = navaid_line;
+    NavaidLine n;
+    n.identifier = textOf(line, c::identifier);
+    n.runwayHeadingDeg = valAt(line, c::runwayHeading);
+    n.frequencyMHz = valAt(line, c::frequency);
+    n.latitude = positionAsWritten(line, c::latDegrees, c::latMinutes, c::latSeconds);
+    n.longitude = positionAsWritten(line, c::lonDegrees, c::lonMinutes, c::lonSeconds);
+    n.fieldElevationFt = valAt(line, c::fieldElevation);
+    n.runwayLengthFt = valAt(line, c::runwayLength);
+    n.transmitterPower = valAt(line, c::transmitterPower);
+    n.arrayType = static_cast<int>(wholeAt(line, c::arrayType));
+    n.serviceVolumeType = static_cast<int>(wholeAt(line, c::serviceVolumeType));
+    n.serviceVolumeRadiusNmi = valAt(line, c::serviceVolumeRadius);
+    n.serviceVolumeHeightFt = valAt(line, c::serviceVolumeHeight);
+    return n;
+}
+
+RfSourceLine readRfSourceFields(std::string_view line) {
+    namespace c = rf_source_line;
+    RfSourceLine s;
+    s.callSign = textOf(line, c::callSign);
+    s.frequencyMHz = valAt(line, c::frequency);
+    s.latitude = positionAsWritten(line, c::latDegrees, c::latMinutes, c::latSeconds);
+    s.longitude = positionAsWritten(line, c::lonDegrees, c::lonMinutes, c::lonSeconds);
+    s.erpKw = valAt(line, c::erp);
+    s.antennaElevationFt = valAt(line, c::antennaElevation);
+    s.elementType = static_cast<int>(wholeAt(line, c::elementType));
+    s.horizontalPattern = static_cast<int>(wholeAt(line, c::horizontalPattern));
+    s.rotationDeg = valAt(line, c::rotation);
+    s.proponentStatus = static_cast<int>(wholeAt(line, c::proponentStatus));
+    s.licenceStatus = textOf(line, c::licenceStatus);
+    s.dummyMask = static_cast<long>(wholeAt(line, c::dummyMask));
+    return s;
+}
 
 std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark, Columns* bad) {
     namespace c = navaid_line;

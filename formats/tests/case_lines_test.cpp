@@ -81,5 +81,45 @@ TEST(CaseLines, TheTerminatorIsTheCallSignFieldHoldingOnlyDollarSigns) {
     for (const auto& c : cases) EXPECT_EQ(isRfSourceTerminator(c.line), c.terminator) << '"' << c.line << '"';
 }
 
+TEST(CaseLines, TheSearchWorkflowReadsEveryNumberAsItsLeadingNumber) {
+    // What the search writes: a navaid record and RF-source search lines,
+    // asterisks where a number did not fit its columns.
+    std::string record = " ILX 123 110.100";
+    putText(record, navaid_line::latitude, " 40 30 15");
+    putText(record, navaid_line::longitude, " -75 20 30");
+    putText(record, navaid_line::serviceVolumeRadius, " 18");
+    putText(record, navaid_line::serviceVolumeHeight, " 4500");
+    putText(record, navaid_record::backCourse, " 0");
+    const auto n = readNavaidFields(record);
+    EXPECT_EQ(n.identifier, "ILX");
+    EXPECT_DOUBLE_EQ(n.frequencyMHz, 110.1);
+    EXPECT_EQ(n.latitude.degrees, 40);
+    EXPECT_FALSE(n.latitude.negative);
+    EXPECT_EQ(n.longitude.degrees, 75);
+    EXPECT_TRUE(n.longitude.negative);
+    EXPECT_EQ(n.longitude.seconds, 30);
+    EXPECT_DOUBLE_EQ(n.serviceVolumeRadiusNmi, 18.0);
+    EXPECT_DOUBLE_EQ(n.serviceVolumeHeightFt, 4500.0);
+
+    struct Case {
+        const char* frequency;  // columns 10-16
+        double read;
+    };
+    const Case cases[] = {
+        {"*******", 0.0}, {" 98.1ab", 98.1}, {"       ", 0.0}, {"  1E2  ", 100.0}, {"-88.500", -88.5}};
+    for (const auto& c : cases) {
+        std::string line = " WAAA-FM";
+        putText(line, rf_source_line::frequency, c.frequency);
+        putText(line, rf_source_line::erp, "********");
+        putText(line, rf_source_line::licenceStatus, "LIC");
+        const auto s = readRfSourceFields(line);
+        EXPECT_DOUBLE_EQ(s.frequencyMHz, c.read) << c.frequency;
+        EXPECT_EQ(s.callSign, "WAAA-FM");
+        EXPECT_DOUBLE_EQ(s.erpKw, 0.0);
+        EXPECT_EQ(s.licenceStatus, "LIC");
+        EXPECT_FALSE(readRfSourceLine(line) && std::string(c.frequency) == "*******");
+    }
+}
+
 }  // namespace
 }  // namespace crv::formats

@@ -18,7 +18,6 @@
 namespace crv::main::run {
 
 using crv::common::FormatLatLon;
-using crv::common::Val;
 using crv::formats::textAt;
 using detail::StagedFile;
 namespace nav = crv::formats::navaid_line;
@@ -47,8 +46,9 @@ std::string optionsLine(int svType, const std::string& navaid) {
         // A VHF COM volume is spaced by its own radius and height, 50 steps
         // each way; a wide spacing needs no coarse grid.
         o.antennaRejection = o.criteriaType = o.cutoffType = 2;
-        const double radius = Val(textAt(navaid, nav::serviceVolumeRadius));
-        const double height = Val(textAt(navaid, nav::serviceVolumeHeight));
+        const auto fields = crv::formats::readNavaidFields(navaid);
+        const double radius = fields.serviceVolumeRadiusNmi;
+        const double height = fields.serviceVolumeHeightFt;
         o.horizontalIncrementFt = std::clamp(crv::common::roundHalfEven(radius * 6076.115 / 50.0), 100.0, 9999.0);
         o.verticalIncrementFt = std::clamp(crv::common::roundHalfEven(height / 50.0), 10.0, 999.0);
         o.prescreening = o.horizontalIncrementFt > 1000 ? 0 : 1;
@@ -105,11 +105,13 @@ void RunController::writeRFSrcReports(const SearchParams& record, float radiusNm
         bool proponentWritten = !hasProponent;
         // Frequencies compared in single precision, as the workflow has always
         // compared them.
-        auto frequencyOf = [](std::string_view line) { return static_cast<float>(Val(textAt(line, src::frequency))); };
+        auto frequencyOf = [](std::string_view line) {
+            return static_cast<float>(crv::formats::readRfSourceFields(line).frequencyMHz);
+        };
         const float proponentFreq = frequencyOf(state.ProponentRecord);
         const std::string proponentKey(textAt(state.ProponentRecord, src::station));
         const std::string proponentLine = crv::formats::proponentLine(state.ProponentRecord);
-        const float navaidFreq = static_cast<float>(Val(textAt(state.NavaidRecord, nav::frequency)));
+        const float navaidFreq = static_cast<float>(crv::formats::readNavaidFields(state.NavaidRecord).frequencyMHz);
         std::optional<std::string> last52;
 
         for (const auto& source : lines) {

@@ -180,6 +180,14 @@ std::optional<RfSourceLine> readRfSourceLine(std::string_view line, Columns* bad
 std::optional<OptionsLine> readOptionsLine(std::string_view line, Columns* bad = nullptr);
 std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad = nullptr);
 
+// The search workflow's reading of the lines it builds from what the system
+// wrote itself (navaid records, RF-source search lines, proponent records):
+// texts as they stand without trailing blanks, every number as Val reads it
+// (its leading number, 0 when there is none, as in a field of asterisks), so
+// such a line always reads. Whole fields take the number's whole part.
+NavaidLine readNavaidFields(std::string_view line);
+RfSourceLine readRfSourceFields(std::string_view line);
+
 // The options line as a run reads it: its twelve values in a row, separated
 // as list-directed input separates them (blanks, commas), whatever columns
 // they stand in. The whole values must fit 16 bits (the programs keep them
