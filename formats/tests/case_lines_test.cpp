@@ -1,10 +1,11 @@
-// The case file's lines as a run reads them: the options line's values in a
-// row and the line that ends the RF sources.
+// The case file's lines as a run and the search workflow read them, and the
+// version of a case file from its first line.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "crv/formats/case_file.h"
+#include "crv/formats/case_file_upgrade.h"
 
 namespace crv::formats {
 namespace {
@@ -119,6 +120,25 @@ TEST(CaseLines, TheSearchWorkflowReadsEveryNumberAsItsLeadingNumber) {
         EXPECT_EQ(s.licenceStatus, "LIC");
         EXPECT_FALSE(readRfSourceLine(line) && std::string(c.frequency) == "*******");
     }
+}
+
+TEST(GetFileVersion, ReadsTheLastNumberOfTheVersionText) {
+    struct Case {
+        const char* line;
+        int version;
+    } cases[] = {
+        {"CRV Version 5.0.6", 2},
+        {"CRV Version 5.0.2", 2},
+        {"CRV Version 5.0.9", 2},
+        {"CRV Version 5.0.1", 1},
+        {"CRV Version 5.0.0", 0},
+        {"CRV Version 5.0.6 ", 2},
+        {"CRV Version 5.0.6\r", 2},
+        {" CRV Version 5.0.1  ", 1},
+        {" ILX  270  109.50  38 30 00", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetFileVersion(c.line), c.version) << c.line;
 }
 
 }  // namespace

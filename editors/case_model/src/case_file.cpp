@@ -8,6 +8,7 @@
 #include "crv/common/data_file_read.h"
 #include "crv/common/lat_lon.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/case_file_upgrade.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
@@ -167,9 +168,9 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
 }  // namespace
 
 Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const FieldDictionary& dictionary) {
-    if (lines.empty() || crv::common::GetFileVersion(lines[0]) != 2)
+    if (lines.empty() || crv::formats::GetFileVersion(lines[0]) != 2)
         return makeError("The file is not a case data file of the current layout: line 1 is not \"" +
-                         std::string(crv::common::kCurrentVersionText) + "\".");
+                         std::string(crv::formats::kVersionText) + "\".");
     CaseData d;
     if (lines.size() < 2) return makeError("The file ends before the navaid line (line 2).");
     const auto navaid = fieldsOf(dictionary, 2);
@@ -204,11 +205,11 @@ Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const Fi
 Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& dictionary) {
     auto lines = crv::common::readFileLines(path, crv::common::kCaseFileMaxBytes);
     if (!lines) return makeError(lines.error());
-    const int version = lines->empty() ? -1 : crv::common::GetFileVersion(lines->front());
+    const int version = lines->empty() ? -1 : crv::formats::GetFileVersion(lines->front());
     if (version != 2) {
         // Convert in memory first: a file that does not convert is not a case
         // and is left exactly as it was.
-        auto converted = crv::common::upgradeCaseLines(*lines, version);
+        auto converted = crv::formats::upgradeCaseLines(*lines, version);
         if (!converted) return makeError(path + " is not a case data file: " + converted.error());
         auto upgraded = ReadCaseLines(*converted, dictionary);
         if (!upgraded) return makeError(path + " is not a case data file: " + upgraded.error());
@@ -250,7 +251,7 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
 
 Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
                                                  bool errorFree) {
-    std::vector<std::string> lines{crv::common::kCurrentVersionText};
+    std::vector<std::string> lines{crv::formats::kVersionText};
     for (int page : {2, 3, 4, 1}) {
         auto part = WritePage(page, data, dictionary, errorFree);
         if (!part) return makeError(part.error());
