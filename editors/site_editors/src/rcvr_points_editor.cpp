@@ -5,12 +5,25 @@
 #include "crv/common/data_file_read.h"
 #include "crv/common/lat_lon.h"
 #include "crv/common/text_utils.h"
-#include "crv/editors/user_data_file.h"
+#include "crv/formats/user_data_file.h"
 #include "crv/platform/text_file.h"
 #include "editor_steps.h"
 #include "text_field.h"
 
 namespace crv::editors {
+
+using crv::formats::firstPointAfterEnd;
+using crv::formats::kRcvrPointsFile;
+using crv::formats::listLength;
+using crv::formats::pointValueValid;
+using crv::formats::RcvrPoint;
+using crv::formats::RcvrPoints;
+using crv::formats::RcvrPointsFileRead;
+using crv::formats::RcvrPointsRead;
+using crv::formats::ReadPoints;
+using crv::formats::readRcvrPointsFile;
+using crv::formats::textLines;
+using crv::formats::writeRcvrPointsFile;
 
 using common::kCR;
 using common::MessageAnswer;

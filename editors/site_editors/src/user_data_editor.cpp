@@ -13,6 +13,18 @@
 
 namespace crv::editors {
 
+using crv::formats::DbToRel;
+using crv::formats::newUserData;
+using crv::formats::NormalizePattern;
+using crv::formats::readUserDataFile;
+using crv::formats::setFixedX;
+using crv::formats::shownDb;
+using crv::formats::UserData;
+using crv::formats::UserDataKind;
+using crv::formats::UserDataRead;
+using crv::formats::ValueCell;
+using crv::formats::writeUserDataFile;
+
 using common::kCR;
 using common::MessageAnswer;
 using common::MessageButtons;
