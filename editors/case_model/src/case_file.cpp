@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "crv/common/case_file_upgrade.h"
-#include "crv/common/conversions.h"
 #include "crv/common/data_file_read.h"
-#include "crv/common/lat_lon.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
@@ -65,7 +65,7 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
         if (pos > 2 && static_cast<std::size_t>(pos - 1) <= line.size() && line[pos - 2] != ' ')
             return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous +
                              "\" runs past its columns.");
-        std::string piece = crv::common::Mid(line, pos, r.width);
+        std::string piece = crv::formats::Mid(line, pos, r.width);
         pos += r.width + 1;
         previous = r.label;
         std::string trimmed = trim(piece);
@@ -73,14 +73,14 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
             return makeError("Could not read the number \"" + trimmed + "\" of \"" + r.label + "\" in " +
                              lineRef(lineIndex) + ".");
         if (r.type == FieldType::List && !rowCells) {
-            double v = crv::common::Val(trimmed);
+            double v = crv::formats::Val(trimmed);
             if (v < r.minimum || v > r.maximum) {
                 if (!trimmed.empty()) replaced.push_back(r.label + ": " + trimmed);
-                v = crv::common::Val(r.defaultText);
+                v = crv::formats::Val(r.defaultText);
             }
-            values.push_back(crv::common::formatDecimal(v, 0));
+            values.push_back(crv::formats::formatDecimal(v, 0));
         } else if (r.type == FieldType::CheckBox || r.type == FieldType::List) {
-            values.push_back(crv::common::formatDecimal(crv::common::Val(trimmed), 0));
+            values.push_back(crv::formats::formatDecimal(crv::formats::Val(trimmed), 0));
         } else {
             values.push_back(rowCells ? piece : trimmed);
         }
@@ -103,19 +103,16 @@ std::string blankControls(std::string_view s) {
 Expected<std::string> renderField(const FieldRecord& r, const std::string& value, const std::string& where) {
     std::string s;
     switch (r.type) {
-    case FieldType::Text: case FieldType::UpperText: case FieldType::UpperTextNotBlank: case FieldType::Date:
-        return crv::common::leftSet(trim(blankControls(value)), r.width);
+    case FieldType::Text: case FieldType::UpperText: case FieldType::UpperTextNotBlank:
+    case FieldType::Date: return crv::formats::leftSet(trim(blankControls(value)), r.width);
     case FieldType::Position: {
         const bool latitude = r.width < 10;
-        s = crv::common::FormatLatLon(crv::common::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
+        s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
         break;
     }
-    case FieldType::List: case FieldType::CheckBox:
-        s = crv::common::formatDecimal(crv::common::Val(value), 0);
-        break;
-    default:
-        s = crv::common::formatDecimal(crv::common::Val(value), r.decimals);
-        break;
+    case FieldType::List:
+    case FieldType::CheckBox: s = crv::formats::formatDecimal(crv::formats::Val(value), 0); break;
+    default: s = crv::formats::formatDecimal(crv::formats::Val(value), r.decimals); break;
     }
     if (s.size() > static_cast<std::size_t>(r.width))
         return makeError("The value \"" + trim(value) + "\" of \"" + r.label + "\"" + where +
@@ -156,7 +153,7 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
         for (std::size_t i = 0; i < recs.size() && i < values.size(); ++i) {
             if (recs[i].type != FieldType::List) continue;
             const auto texts = dictionary.optionTexts(recs[i]);
-            const double code = crv::common::Val(values[i]);
+            const double code = crv::formats::Val(values[i]);
             const long pos = std::lround(code - recs[i].minimum);
             const bool valid = trim(values[i]).size() > 0 && pos >= 0 && pos < static_cast<long>(texts.size());
             out.push_back(valid ? " " + texts[pos] : " ");

@@ -5,11 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
-#include "crv/common/lat_lon.h"
-#include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/report_pages.h"
 #include "crv/formats/search_lines.h"
 #include "crv/main/run/run_controller.h"
@@ -17,7 +16,7 @@
 
 namespace crv::main::run {
 
-using crv::common::FormatLatLon;
+using crv::formats::FormatLatLon;
 using crv::formats::textAt;
 using detail::StagedFile;
 namespace nav = crv::formats::navaid_line;
@@ -49,8 +48,8 @@ std::string optionsLine(int svType, const std::string& navaid) {
         const auto fields = crv::formats::readNavaidFields(navaid);
         const double radius = fields.serviceVolumeRadiusNmi;
         const double height = fields.serviceVolumeHeightFt;
-        o.horizontalIncrementFt = std::clamp(crv::common::roundHalfEven(radius * 6076.115 / 50.0), 100.0, 9999.0);
-        o.verticalIncrementFt = std::clamp(crv::common::roundHalfEven(height / 50.0), 10.0, 999.0);
+        o.horizontalIncrementFt = std::clamp(crv::formats::roundHalfEven(radius * 6076.115 / 50.0), 100.0, 9999.0);
+        o.verticalIncrementFt = std::clamp(crv::formats::roundHalfEven(height / 50.0), 10.0, 999.0);
         o.prescreening = o.horizontalIncrementFt > 1000 ? 0 : 1;
     }
     return crv::formats::writeOptionsLine(o);

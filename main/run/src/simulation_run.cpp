@@ -2,7 +2,6 @@
 #include <ctime>
 
 #include "crv/common/case_file_upgrade.h"
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
