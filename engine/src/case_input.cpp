@@ -32,44 +32,17 @@ constexpr const char* kCaseFile = "simulation data file";
 
 [[noreturn]] void refuse(std::string message) { fail(kRoutine, std::move(message)); }
 
-// One line of the case file, read by fixed columns. A blank numeric field reads
-// as zero; anything else that is not a number is refused with the line and
-// columns, so the user can find it.
-class FixedLine {
-public:
-    FixedLine(const std::string& line, long number, const std::string& path)
-        : line_(line), number_(number), path_(path) {}
+// A field of a fixed-column line that holds no number: refused with the line
+// and columns, so the user can find it.
+[[noreturn]] void unreadable(const std::string& line, Columns c, long number, const std::string& path) {
+    refuse("Could not read the number \"" + std::string(crv::formats::trimmedAt(line, c)) + "\" in line " +
+           std::to_string(number) + ", columns " + std::to_string(c.first) + "-" + std::to_string(c.last) + ", of " +
+           kCaseFile + ":\r" + path);
+}
 
-    std::string text(Columns c) const { return trimRightCopy(textAt(line_, c)); }
-
-    double real(Columns c) const {
-        auto v = crv::formats::realAt(line_, c);
-        if (!v || !std::isfinite(*v)) unreadable(c);
-        return *v;
-    }
-
-    std::int32_t integer(Columns c) const {
-        auto v = crv::formats::integerAt(line_, c);
-        if (!v || *v < INT32_MIN || *v > INT32_MAX) unreadable(c);
-        return static_cast<std::int32_t>(*v);
-    }
-
-    // The degrees field carries the hemisphere; "-0" must stay south or east.
-    bool negative(Columns c) const { return crv::formats::trimmedAt(line_, c).starts_with('-'); }
-
-    long number() const { return number_; }
-
-private:
-    [[noreturn]] void unreadable(Columns c) const {
-        refuse("Could not read the number \"" + std::string(crv::formats::trimmedAt(line_, c)) + "\" in line " +
-               std::to_string(number_) + ", columns " + std::to_string(c.first) + "-" + std::to_string(c.last) +
-               ", of " + kCaseFile + ":\r" + path_);
-    }
-
-    const std::string& line_;
-    long number_;
-    const std::string& path_;
-};
+// Degrees with the hemisphere's sign, as the reports print them ("-0" reads 0
+// and keeps its hemisphere in `negative`).
+std::int32_t signedDegrees(const crv::formats::DmsField& f) { return f.negative ? -f.degrees : f.degrees; }
 
 [[noreturn]] void endsEarly(const std::string& detail, const std::string& path) {
     refuse("The simulation data file ends early (" + detail + "):\r" + path);
@@ -98,27 +71,6 @@ bool arrayUsesPower(int arrayType) {
            arrayType == 37 || arrayType == 38;
 }
 
-std::int16_t optionInteger(std::string_view field, long lineNumber, const std::string& path) {
-    auto v = crv::platform::parseInteger(field);
-    if (!v || *v < INT16_MIN || *v > INT16_MAX)
-        refuse("Could not read the number \"" + std::string(field.substr(0, 20)) + "\" in line " +
-               std::to_string(lineNumber) + " of " + kCaseFile + ":\r" + path);
-    return static_cast<std::int16_t>(*v);
-}
-
-double optionReal(std::string_view field, long lineNumber, const std::string& path) {
-    auto v = crv::platform::parseReal(field);
-    if (!v || !std::isfinite(*v))
-        refuse("Could not read the number \"" + std::string(field.substr(0, 20)) + "\" in line " +
-               std::to_string(lineNumber) + " of " + kCaseFile + ":\r" + path);
-    // The grid altitude and angle go into every plot header as single reals:
-    // a value beyond any altitude, angle or increment is a damaged line.
-    if (std::fabs(*v) > 1.0e30)
-        refuse("The value \"" + std::string(field.substr(0, 20)) + "\" in line " + std::to_string(lineNumber) +
-               " of " + kCaseFile + " is out of range:\r" + path);
-    return *v;
-}
-
 void readVersion(LineReader& in, const std::string& path) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no version line", path);
@@ -131,26 +83,29 @@ void readVersion(LineReader& in, const std::string& path) {
 void readNavaid(LineReader& in, const std::string& path, Facility& nav) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no navaid line", path);
-    const FixedLine f(line, in.lineNumber(), path);
-    nav.identifier = f.text(nav::identifier);
-    nav.runwayHeadingDeg = f.real(nav::runwayHeading);
-    nav.frequencyMHz = f.real(nav::frequency);
-    nav.latDeg = f.integer(nav::latDegrees);
-    nav.latMin = f.integer(nav::latMinutes);
-    nav.latSec = f.integer(nav::latSeconds);
-    nav.lonDeg = f.integer(nav::lonDegrees);
-    nav.lonMin = f.integer(nav::lonMinutes);
-    nav.lonSec = f.integer(nav::lonSeconds);
-    nav.fieldElevationFt = f.real(nav::fieldElevation);
-    nav.runwayLengthFt = f.real(nav::runwayLength);
-    nav.transmitterPower = f.real(nav::transmitterPower);
-    const std::int32_t arrayType = f.integer(nav::arrayType);
-    const std::int32_t svType = f.integer(nav::serviceVolumeType);
-    nav.serviceVolumeRadiusNmi = f.real(nav::serviceVolumeRadius);
-    nav.serviceVolumeHeightFt = f.real(nav::serviceVolumeHeight);
+    const long number = in.lineNumber();
+    Columns bad{};
+    const auto n = crv::formats::readNavaidLine(line, nullptr, &bad);
+    if (!n) unreadable(line, bad, number, path);
+    nav.identifier = trimRightCopy(n->identifier);
+    nav.runwayHeadingDeg = n->runwayHeadingDeg;
+    nav.frequencyMHz = n->frequencyMHz;
+    nav.latDeg = signedDegrees(n->latitude);
+    nav.latMin = n->latitude.minutes;
+    nav.latSec = n->latitude.seconds;
+    nav.lonDeg = signedDegrees(n->longitude);
+    nav.lonMin = n->longitude.minutes;
+    nav.lonSec = n->longitude.seconds;
+    nav.fieldElevationFt = n->fieldElevationFt;
+    nav.runwayLengthFt = n->runwayLengthFt;
+    nav.transmitterPower = n->transmitterPower;
+    const std::int32_t arrayType = n->arrayType;
+    const std::int32_t svType = n->serviceVolumeType;
+    nav.serviceVolumeRadiusNmi = n->serviceVolumeRadiusNmi;
+    nav.serviceVolumeHeightFt = n->serviceVolumeHeightFt;
 
-    nav.latitude = DMS2Deg(nav.latDeg, nav.latMin, nav.latSec, f.negative(nav::latDegrees));
-    nav.longitude = DMS2Deg(nav.lonDeg, nav.lonMin, nav.lonSec, f.negative(nav::lonDegrees));
+    nav.latitude = DMS2Deg(nav.latDeg, nav.latMin, nav.latSec, n->latitude.negative);
+    nav.longitude = DMS2Deg(nav.lonDeg, nav.lonMin, nav.lonSec, n->longitude.negative);
 
     if (arrayType < 0 || arrayType > 38) refuse("Invalid navaid array type");
     if (svType < 0 || svType > 8) refuse("Invalid navaid service volume type");
@@ -160,11 +115,11 @@ void readNavaid(LineReader& in, const std::string& path, Facility& nav) {
     const std::string mismatch = navaidModelMismatch(nav.arrayType, nav.serviceVolumeType);
     if (!mismatch.empty()) refuse(mismatch);
     if (!usableFrequency(nav.frequencyMHz))
-        refuse("Invalid navaid frequency in line " + std::to_string(f.number()) + " of " + kCaseFile +
+        refuse("Invalid navaid frequency in line " + std::to_string(number) + " of " + kCaseFile +
                " (it must be greater than 0 MHz).");
     nav.frequencyKHz = toKHz(nav.frequencyMHz);
     if (arrayUsesPower(nav.arrayType) && !(nav.transmitterPower > 0.0))
-        refuse("Invalid navaid transmitter power in line " + std::to_string(f.number()) + " of " + kCaseFile +
+        refuse("Invalid navaid transmitter power in line " + std::to_string(number) + " of " + kCaseFile +
                " (it must be greater than 0).");
 }
 
@@ -179,28 +134,33 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
     for (;;) {
         ++ordinal;
         if (!nextLine(in, line, path)) endsEarly("no line \" $$$$\" after the RF sources", path);
-        const FixedLine f(line, in.lineNumber(), path);
+        if (crv::formats::isRfSourceTerminator(line)) return;
+        const long number = in.lineNumber();
+        // The engine has no use for the dummy mask after the licence status.
+        const std::string_view used = textAt(line, Columns{1, src::licenceStatus.last});
+        Columns bad{};
+        const auto r = crv::formats::readRfSourceLine(used, &bad);
+        if (!r) unreadable(line, bad, number, path);
         Station st;
-        st.callSign = f.text(src::callSign);
-        if (st.callSign == "$$$$") return;
-        st.frequencyMHz = f.real(src::frequency);
-        st.latDeg = f.integer(src::latDegrees);
-        st.latMin = f.integer(src::latMinutes);
-        st.latSec = f.integer(src::latSeconds);
-        st.lonDeg = f.integer(src::lonDegrees);
-        st.lonMin = f.integer(src::lonMinutes);
-        st.lonSec = f.integer(src::lonSeconds);
-        st.erpKw = f.real(src::erp);
-        st.antennaElevationFt = f.real(src::antennaElevation);
-        st.elementType = f.integer(src::elementType);
-        st.horizontalPattern = f.integer(src::horizontalPattern);
-        st.rotationDeg = f.real(src::rotation);
-        const std::int32_t status = f.integer(src::proponentStatus);
-        st.licenceStatus = f.text(src::licenceStatus);
+        st.callSign = trimRightCopy(r->callSign);
+        st.frequencyMHz = r->frequencyMHz;
+        st.latDeg = signedDegrees(r->latitude);
+        st.latMin = r->latitude.minutes;
+        st.latSec = r->latitude.seconds;
+        st.lonDeg = signedDegrees(r->longitude);
+        st.lonMin = r->longitude.minutes;
+        st.lonSec = r->longitude.seconds;
+        st.erpKw = r->erpKw;
+        st.antennaElevationFt = r->antennaElevationFt;
+        st.elementType = r->elementType;
+        st.horizontalPattern = r->horizontalPattern;
+        st.rotationDeg = r->rotationDeg;
+        const std::int32_t status = r->proponentStatus;
+        st.licenceStatus = trimRightCopy(r->licenceStatus);
 
         if (status == 2) continue;  // ignored: not stored, but it keeps its ordinal
 
-        const std::string where = " in line " + std::to_string(f.number()) + " of " + kCaseFile;
+        const std::string where = " in line " + std::to_string(number) + " of " + kCaseFile;
         if (!usableFrequency(st.frequencyMHz))
             refuse("Invalid frequency of RF source " + st.callSign + where + " (it must be greater than 0 MHz).");
         st.frequencyKHz = toKHz(st.frequencyMHz);
@@ -222,8 +182,8 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
             refuse("RF source " + st.callSign + where + " is RF-source line " + std::to_string(ordinal) +
                    "; result files can name RF-source lines only up to " + std::to_string(kMaxStationOrdinal) + ".");
 
-        st.latitude = DMS2Deg(st.latDeg, st.latMin, st.latSec, f.negative(src::latDegrees));
-        st.longitude = DMS2Deg(st.lonDeg, st.lonMin, st.lonSec, f.negative(src::lonDegrees));
+        st.latitude = DMS2Deg(st.latDeg, st.latMin, st.latSec, r->latitude.negative);
+        st.longitude = DMS2Deg(st.lonDeg, st.lonMin, st.lonSec, r->longitude.negative);
         st.proponent = status == 1;
         st.ordinal = static_cast<std::int16_t>(ordinal);
         s.stations.push_back(std::move(st));
@@ -234,23 +194,35 @@ void readOptions(LineReader& in, const std::string& path, EngineState& s) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no options line", path);
     const long n = in.lineNumber();
-    const auto fields = crv::platform::splitFreeFormat(line);
-    if (fields.size() < 12)
-        refuse("The options line (line " + std::to_string(n) + ") of the simulation data file holds fewer than 12 values:\r" +
-               path);
+    crv::formats::OptionsFault fault;
+    const auto r = crv::formats::readOptionsValues(line, &fault);
+    if (!r) {
+        const std::string value(fault.text.substr(0, 20));
+        switch (fault.kind) {
+            case crv::formats::OptionsFault::Kind::TooFewValues:
+                refuse("The options line (line " + std::to_string(n) +
+                       ") of the simulation data file holds fewer than 12 values:\r" + path);
+            case crv::formats::OptionsFault::Kind::NotANumber:
+                refuse("Could not read the number \"" + value + "\" in line " + std::to_string(n) + " of " + kCaseFile +
+                       ":\r" + path);
+            case crv::formats::OptionsFault::Kind::OutOfRange:
+                refuse("The value \"" + value + "\" in line " + std::to_string(n) + " of " + kCaseFile +
+                       " is out of range:\r" + path);
+        }
+    }
     CaseOptions& o = s.options;
-    o.gridType = optionInteger(fields[0], n, path);
-    o.intermodType = optionInteger(fields[1], n, path);
-    o.antennaRejection = optionInteger(fields[2], n, path);
-    o.criteriaType = optionInteger(fields[3], n, path);
-    o.cutoffType = optionInteger(fields[4], n, path);
-    o.outputStyle = optionInteger(fields[5], n, path);
-    o.gridAltitudeFt = optionReal(fields[6], n, path);
-    o.gridAngleDeg = optionReal(fields[7], n, path);
-    o.horIncrementFt = optionReal(fields[8], n, path);
-    o.vrtIncrementFt = optionReal(fields[9], n, path);
-    o.prescreen = optionInteger(fields[10], n, path);
-    o.observeIcaoMinimum = optionInteger(fields[11], n, path);
+    o.gridType = static_cast<std::int16_t>(r->gridType);
+    o.intermodType = static_cast<std::int16_t>(r->intermodType);
+    o.antennaRejection = static_cast<std::int16_t>(r->antennaRejection);
+    o.criteriaType = static_cast<std::int16_t>(r->criteriaType);
+    o.cutoffType = static_cast<std::int16_t>(r->cutoffType);
+    o.outputStyle = static_cast<std::int16_t>(r->outputStyle);
+    o.gridAltitudeFt = r->gridAltitudeFt;
+    o.gridAngleDeg = r->gridAngleDeg;
+    o.horIncrementFt = r->horizontalIncrementFt;
+    o.vrtIncrementFt = r->verticalIncrementFt;
+    o.prescreen = static_cast<std::int16_t>(r->prescreening);
+    o.observeIcaoMinimum = static_cast<std::int16_t>(r->observeIcaoMinimum);
 
     o.regressionCriteria = o.criteriaType == 1 || o.criteriaType == 5 || o.criteriaType == 7;
     // The field edition offers no separate antenna and cutoff models.
@@ -268,10 +240,13 @@ void readOptions(LineReader& in, const std::string& path, EngineState& s) {
 void readCaseTexts(LineReader& in, const std::string& path, CaseTexts& texts) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no case line", path);
-    texts.airspaceCase = trimRightCopy(textAt(line, cl::airspaceCase));
-    texts.site = trimRightCopy(textAt(line, cl::site));
-    texts.date = trimRightCopy(textAt(line, cl::date));
-    while (texts.labels.size() < 8 && in.next(line)) texts.labels.push_back(trimRightCopy(textAt(line, crv::formats::kOptionText)));
+    // Only the texts: the search radius is the search workflow's.
+    const auto c = crv::formats::readCaseLine(textAt(line, Columns{1, cl::date.last})).value();
+    texts.airspaceCase = trimRightCopy(c.airspaceCase);
+    texts.site = trimRightCopy(c.site);
+    texts.date = trimRightCopy(c.date);
+    while (texts.labels.size() < 8 && in.next(line))
+        texts.labels.push_back(trimRightCopy(crv::formats::optionText(line)));
 }
 
 void readCaseFile(const std::string& path, EngineState& s, PatternMarks& marks) {

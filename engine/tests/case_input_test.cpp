@@ -218,6 +218,18 @@ TEST_F(CaseInput, RefusesBadValuesWithTheirMessage) {
         {"criteria 8", options("  1  0 40  8  3  2  3000  45  1000 500  1  0"), "Invalid interference criteria type"},
         {"cutoff 7", options("  1  0 40  2  7  2  3000  45  1000 500  1  0"), "Invalid cutoff criteria type"},
         {"commas in the options line", options("1,0,40,2,3,2,3000,45,1000,500,1,0"), ""},
+        {"option value beyond 16 bits", options("  1  0 40  2  3  2  3000  45  1000 500  1 40000"),
+         "Could not read the number \"40000\" in line 7 of simulation data file:\r" + folder.run + "Rfi.plt"},
+        {"first bad option is named", options("  1  0 40  2  3  2  1e300  4x  1000 500  1.5  0"),
+         "The value \"1e300\" in line 7 of simulation data file is out of range:\r" + folder.run + "Rfi.plt"},
+        // What a run does not read may hold anything: the dummy mask, the
+        // search radius, and whatever follows the terminator's call-sign field.
+        {"text in the dummy mask", station(test::kFirstStation, 71, 75, "xyz"), ""},
+        {"text in the search radius", station(test::kCaseLine, 53, 54, "ab"), ""},
+        {"text after the terminator", station(test::kEndLine, 10, 16, "garbage"), ""},
+        {"bad number on an ignored line", station(test::kIgnoredStation, 60, 62, "1x"),
+         "Could not read the number \"1x\" in line 4, columns 60-62, of simulation data file:\r" + folder.run +
+             "Rfi.plt"},
         {"grid altitude beyond a single real", options("  1  0 40  2  3  2  1e300  45  1000 500  1  0"),
          "The value \"1e300\" in line 7 of simulation data file is out of range:\r" + folder.run + "Rfi.plt"},
     };

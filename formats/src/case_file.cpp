@@ -1,8 +1,10 @@
 #include "crv/formats/case_file.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::formats {
 
@@ -61,7 +63,68 @@ DmsField positionAt(FieldReader& r, Columns degrees, Columns minutes, Columns se
     return f;
 }
 
+std::string textOf(std::string_view line, Columns c) {
+    std::string_view t = textAt(line, c);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return std::string(t);
+}
+
+double valAt(std::string_view line, Columns c) { return Val(textAt(line, c)); }
+
+long long wholeAt(std::string_view line, Columns c) {
+    const double v = valAt(line, c);
+    if (!(v > -2147483647.0)) return v < 0 ? -2147483647LL : 0;
+    if (v > 2147483647.0) return 2147483647LL;
+    return static_cast<long long>(v);
+}
+
+DmsField positionAsWritten(std::string_view line, Columns degrees, Columns minutes, Columns seconds) {
+    DmsField f;
+    f.negative = trimmedAt(line, degrees).starts_with('-');
+    const long long d = wholeAt(line, degrees);
+    f.degrees = static_cast<int>(d < 0 ? -d : d);
+    f.minutes = static_cast<int>(wholeAt(line, minutes));
+    f.seconds = static_cast<int>(wholeAt(line, seconds));
+    return f;
+}
+
 }  // namespace
+
+NavaidLine readNavaidFields(std::string_view line) {
+    namespace c = navaid_line;
+    NavaidLine n;
+    n.identifier = textOf(line, c::identifier);
+    n.runwayHeadingDeg = valAt(line, c::runwayHeading);
+    n.frequencyMHz = valAt(line, c::frequency);
+    n.latitude = positionAsWritten(line, c::latDegrees, c::latMinutes, c::latSeconds);
+    n.longitude = positionAsWritten(line, c::lonDegrees, c::lonMinutes, c::lonSeconds);
+    n.fieldElevationFt = valAt(line, c::fieldElevation);
+    n.runwayLengthFt = valAt(line, c::runwayLength);
+    n.transmitterPower = valAt(line, c::transmitterPower);
+    n.arrayType = static_cast<int>(wholeAt(line, c::arrayType));
+    n.serviceVolumeType = serviceVolumeType(line);  // the one reading of columns 58-59
+    n.serviceVolumeRadiusNmi = valAt(line, c::serviceVolumeRadius);
+    n.serviceVolumeHeightFt = valAt(line, c::serviceVolumeHeight);
+    return n;
+}
+
+RfSourceLine readRfSourceFields(std::string_view line) {
+    namespace c = rf_source_line;
+    RfSourceLine s;
+    s.callSign = textOf(line, c::callSign);
+    s.frequencyMHz = valAt(line, c::frequency);
+    s.latitude = positionAsWritten(line, c::latDegrees, c::latMinutes, c::latSeconds);
+    s.longitude = positionAsWritten(line, c::lonDegrees, c::lonMinutes, c::lonSeconds);
+    s.erpKw = valAt(line, c::erp);
+    s.antennaElevationFt = valAt(line, c::antennaElevation);
+    s.elementType = static_cast<int>(wholeAt(line, c::elementType));
+    s.horizontalPattern = static_cast<int>(wholeAt(line, c::horizontalPattern));
+    s.rotationDeg = valAt(line, c::rotation);
+    s.proponentStatus = static_cast<int>(wholeAt(line, c::proponentStatus));
+    s.licenceStatus = textOf(line, c::licenceStatus);
+    s.dummyMask = static_cast<long>(wholeAt(line, c::dummyMask));
+    return s;
+}
 
 std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark, Columns* bad) {
     namespace c = navaid_line;
@@ -139,6 +202,58 @@ std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad) {
     l.searchRadiusNmi = r.real(c::searchRadius);
     if (!r.ok()) return std::nullopt;
     return l;
+}
+
+bool isRfSourceTerminator(std::string_view line) {
+    std::string_view call = textAt(line, rf_source_line::callSign);
+    while (!call.empty() && (call.back() == ' ' || call.back() == '\0')) call.remove_suffix(1);
+    return call == "$$$$";
+}
+
+std::optional<OptionsLine> readOptionsValues(std::string_view line, OptionsFault* fault) {
+    const auto fields = crv::platform::splitFreeFormat(line);
+    auto failed = [&](OptionsFault::Kind kind, std::string_view text) -> std::optional<OptionsLine> {
+        if (fault) *fault = {kind, text};
+        return std::nullopt;
+    };
+    if (fields.size() < 12) return failed(OptionsFault::Kind::TooFewValues, {});
+    std::optional<OptionsFault> first;
+    std::size_t next = 0;
+    auto whole = [&]() -> int {
+        const std::string_view text = fields[next++];
+        if (first) return 0;
+        const auto v = crv::platform::parseInteger(text);
+        if (!v || *v < INT16_MIN || *v > INT16_MAX) {
+            first = OptionsFault{OptionsFault::Kind::NotANumber, text};
+            return 0;
+        }
+        return static_cast<int>(*v);
+    };
+    auto real = [&]() -> double {
+        const std::string_view text = fields[next++];
+        if (first) return 0;
+        const auto v = crv::platform::parseReal(text);
+        if (!v || !std::isfinite(*v))
+            first = OptionsFault{OptionsFault::Kind::NotANumber, text};
+        else if (std::fabs(*v) > 1.0e30)
+            first = OptionsFault{OptionsFault::Kind::OutOfRange, text};
+        return first ? 0 : *v;
+    };
+    OptionsLine o;
+    o.gridType = whole();
+    o.intermodType = whole();
+    o.antennaRejection = whole();
+    o.criteriaType = whole();
+    o.cutoffType = whole();
+    o.outputStyle = whole();
+    o.gridAltitudeFt = real();
+    o.gridAngleDeg = real();
+    o.horizontalIncrementFt = real();
+    o.verticalIncrementFt = real();
+    o.prescreening = whole();
+    o.observeIcaoMinimum = whole();
+    if (first) return failed(first->kind, first->text);
+    return o;
 }
 
 std::string dmsFieldText(const DmsField& f, int width) {

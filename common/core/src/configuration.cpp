@@ -6,13 +6,18 @@
 
 #include <cstdlib>
 
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/temp_folder.h"
 
 namespace crv::common {
+
+using crv::formats::leftSet;
+using crv::formats::NextToken;
+using crv::formats::toInt16;
+using crv::formats::Val;
 
 using crv::platform::Expected;
 using crv::platform::SettingsStore;

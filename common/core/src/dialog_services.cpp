@@ -1,10 +1,12 @@
 #include "crv/common/dialog_services.h"
 
-#include "crv/common/conversions.h"
 #include "crv/common/file_system.h"
 #include "crv/common/math_utils.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::common {
+
+using crv::formats::roundHalfEven;
 
 void AddRecentFile(AppState& state, const std::string& path, crv::platform::SettingsStore& store,
                    RecentFilesMenu* menu) {

@@ -3,12 +3,19 @@
 #include <cfloat>
 #include <cmath>
 
-#include "crv/common/conversions.h"
-#include "crv/common/lat_lon.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::common {
+
+using crv::formats::formatDecimal;
+using crv::formats::FormatField;
+using crv::formats::formatGeneral;
+using crv::formats::FormatLatLon;
+using crv::formats::ParseLatLon;
+using crv::formats::singleToDouble;
 
 namespace {
 

@@ -1,12 +1,17 @@
 #include "crv/common/file_descriptions.h"
 
-#include "crv/common/conversions.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
+
+using crv::formats::formatDecimal;
+using crv::formats::FormatField;
+using crv::formats::Mid;
+using crv::formats::Val;
 
 namespace {
 

@@ -2,8 +2,11 @@
 #include "crv/common/lat_lon.h"
 
 #include "crv/common/text_utils.h"
+#include "crv/formats/lat_lon.h"
 
 namespace crv::common {
+
+using crv::formats::kDegreeText;
 
 std::string LatLonMask(char hemisphere, int fmt) {
     std::string mask;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "crv/common/conversions.h"
-
 namespace crv::common {
 
 int LastPos(std::string_view text, std::string_view search) {

@@ -3,35 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "crv/common/file_system.h"
+#include "crv/formats/case_file_upgrade.h"
 #include "special_files.h"
 #include "test_support.h"
 
 namespace crv::common {
 namespace {
 
+using crv::formats::GetFileVersion;
 using testing::readBytes;
 using testing::ScratchFolder;
 
 const std::string kData = CRV_TEST_DATA;
-
-TEST(GetFileVersion, ReadsTheLastNumberOfTheVersionText) {
-    struct Case {
-        const char* line;
-        int version;
-    } cases[] = {
-        {"CRV Version 5.0.6", 2},
-        {"CRV Version 5.0.2", 2},
-        {"CRV Version 5.0.9", 2},
-        {"CRV Version 5.0.1", 1},
-        {"CRV Version 5.0.0", 0},
-        {"CRV Version 5.0.6 ", 2},
-        {"CRV Version 5.0.6\r", 2},
-        {" CRV Version 5.0.1  ", 1},
-        {" ILX  270  109.50  38 30 00", -1},
-        {"", -1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(GetFileVersion(c.line), c.version) << c.line;
-}
 
 TEST(BackupName, PutsOldBeforeTheExtensionOfTheFileName) {
     EXPECT_EQ(backupName("/cases/case.dat"), "/cases/case_old.dat");

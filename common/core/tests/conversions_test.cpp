@@ -1,12 +1,20 @@
-#include "crv/common/conversions.h"
+#include "crv/formats/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "crv/common/text_utils.h"
-
 namespace crv::common {
+
+using crv::formats::formatDecimal;
+using crv::formats::FormatField;
+using crv::formats::formatGeneral;
+using crv::formats::leftSet;
+using crv::formats::Mid;
+using crv::formats::roundHalfEven;
+using crv::formats::Str;
+using crv::formats::toInt16;
+using crv::formats::Val;
 namespace {
 
 TEST(Val, ReadsTheNumberAtTheStartOfATextOnly) {

@@ -5,8 +5,13 @@
 #include <cmath>
 
 #include "crv/common/math_utils.h"
+#include "crv/formats/lat_lon.h"
 
 namespace crv::common {
+
+using crv::formats::DmsToDegrees;
+using crv::formats::FormatLatLon;
+using crv::formats::ParseLatLon;
 namespace {
 
 const std::string deg = "\xB0";

@@ -1,8 +1,12 @@
 #include "crv/common/text_utils.h"
 
 #include <gtest/gtest.h>
+#include "crv/formats/numbers.h"
 
 namespace crv::common {
+
+using crv::formats::NextToken;
+using crv::formats::SplitFields;
 namespace {
 
 TEST(LastPos, FindsTheLastOccurrenceOneBased) {

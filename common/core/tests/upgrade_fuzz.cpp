@@ -5,10 +5,12 @@
 
 #include "crv/common/case_file_upgrade.h"
 #include "crv/common/data_file_read.h"
+#include "crv/formats/case_file_upgrade.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace crv::common;
+    using namespace crv::formats;
     const std::string path = crv::fuzz::scratchFile(data, size, "case.dat");
     const auto lines = splitLines(std::string_view(reinterpret_cast<const char*>(data), size));
     const int version = lines.empty() ? -1 : GetFileVersion(lines.front());

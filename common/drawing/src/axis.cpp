@@ -2,7 +2,7 @@
 
 #include "crv/common/drawing/drawing_error.h"
 #include "crv/common/drawing/primitives.h"
-#include "crv/common/conversions.h"
+#include "crv/formats/numbers.h"
 
 #include <crv/platform/numbers.h>
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace crv::common {
+
+using crv::formats::formatGrouped;
 namespace {
 
 double labelHeightOf(const AxisRecord& axis) {

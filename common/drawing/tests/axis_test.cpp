@@ -1,6 +1,6 @@
-#include "crv/common/conversions.h"
 #include "crv/common/drawing/axis.h"
 #include "crv/common/drawing/drawing_error.h"
+#include "crv/formats/numbers.h"
 #include "recording_helpers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cmath>
 
 namespace crv::common {
+
+using crv::formats::formatGrouped;
 namespace {
 
 using test::commandsOf;

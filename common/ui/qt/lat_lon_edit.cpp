@@ -8,6 +8,7 @@
 
 #include "crv/common/lat_lon.h"
 #include "crv/common/ui/qt/qt_text.h"
+#include "crv/formats/lat_lon.h"
 
 namespace crv::common::ui {
 
@@ -34,12 +35,12 @@ LatLonEdit::LatLonEdit(Axis axis, int fmt, crv::common::MessagePresenter* presen
 }
 
 void LatLonEdit::setValue(double degrees) {
-    const std::string text = crv::common::FormatLatLon(degrees, static_cast<int>(axis_), fmt_);
+    const std::string text = crv::formats::FormatLatLon(degrees, static_cast<int>(axis_), fmt_);
     setMask(crv::common::LatLonMask(text.empty() ? (axis_ == Axis::Latitude ? 'N' : 'W') : text[0], fmt_));
     setText(toQt(text));
 }
 
-double LatLonEdit::value() const { return crv::common::ParseLatLon(fromQt(text())); }
+double LatLonEdit::value() const { return crv::formats::ParseLatLon(fromQt(text())); }
 
 void LatLonEdit::setFormat(int fmt) {
     if (fmt < 1 || fmt > 3) return;

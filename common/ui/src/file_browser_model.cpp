@@ -8,6 +8,7 @@
 
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/run_mark.h"
 #include "crv/platform/text_file.h"
 
@@ -189,8 +190,8 @@ void FileBrowserModel::fill() {
     std::string patterns = kindSetup(kind_).types[static_cast<std::size_t>(typeIndex_)].pattern;
     std::vector<bool> taken(names.size(), false);
     int key = 0;
-    for (std::string piece = crv::common::NextToken(";", patterns); !piece.empty();
-         piece = crv::common::NextToken(";", patterns)) {
+    for (std::string piece = crv::formats::NextToken(";", patterns); !piece.empty();
+         piece = crv::formats::NextToken(";", patterns)) {
         for (std::size_t n = 0; n < names.size(); ++n) {
             if (taken[n] || !crv::common::matchesPattern(names[n], piece)) continue;
             const std::string path = selPath_ + names[n];

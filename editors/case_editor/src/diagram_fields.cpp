@@ -1,6 +1,6 @@
 #include "crv/editors/case_editor/diagram_box.h"
 
-#include "crv/common/conversions.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 
@@ -10,7 +10,7 @@ DiagramFields diagramFields(const PageFields& pages) {
         const FieldBox* f = pages.field(n);
         return f ? f->value : std::string();
     };
-    auto number = [&](int n) { return static_cast<float>(crv::common::Val(text(n))); };
+    auto number = [&](int n) { return static_cast<float>(crv::formats::Val(text(n))); };
     auto code = [&](int n) {
         const FieldBox* f = pages.field(n);
         return f ? f->code() : 0;

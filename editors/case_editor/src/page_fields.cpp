@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "crv/common/conversions.h"
 #include "crv/common/lat_lon.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 
@@ -13,7 +12,7 @@ using crv::common::Message;
 using crv::common::MessageAnswer;
 using crv::common::MessageButtons;
 using crv::common::MessageIcon;
-using crv::common::Val;
+using crv::formats::Val;
 
 namespace {
 
@@ -456,16 +455,16 @@ void PageFields::UpdateGridFields() {
 }
 
 int PageFields::relAngleCourse() const {
-    return runwayHeadingField ? crv::common::toInt16(Val(pages_.field(runwayHeadingField).text)) : 0;
+    return runwayHeadingField ? crv::formats::toInt16(Val(pages_.field(runwayHeadingField).text)) : 0;
 }
 
 int PageFields::relAngleCurrent() const {
-    return gridAngleField ? crv::common::toInt16(Val(pages_.field(gridAngleField).text)) : 0;
+    return gridAngleField ? crv::formats::toInt16(Val(pages_.field(gridAngleField).text)) : 0;
 }
 
 void PageFields::applyRelAngle(float angle, int oldAngle) {
     if (!gridAngleField || angle == static_cast<float>(oldAngle)) return;
-    pages_.commitField(gridAngleField, crv::common::FormatField(angle, 3, 0));
+    pages_.commitField(gridAngleField, crv::formats::FormatField(angle, 3, 0));
     sync();
     state_.modified = true;
 }

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "crv/common/conversions.h"
 #include "crv/common/math_utils.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 
@@ -20,19 +19,19 @@ RelAngleLogic::RelAngleLogic(float locAngle, float gridAngle) : locAngle_(locAng
     }
     // At least two columns as the dialog always showed them, but never cut:
     // a relative angle of 100 shows "100", not "10".
-    text_ = crv::common::FormatField(rel, rel >= 99.5f ? 3 : 2, 0);
+    text_ = crv::formats::FormatField(rel, rel >= 99.5f ? 3 : 2, 0);
 }
 
 void RelAngleLogic::selectOrientation(Orientation o, bool shown) {
     orientation_ = o;
-    if (shown) text_ = crv::common::FormatField(0, 2, 0);
+    if (shown) text_ = crv::formats::FormatField(0, 2, 0);
 }
 
 void RelAngleLogic::step(int delta) {
-    double v = std::round(crv::common::Val(text_));
+    double v = std::round(crv::formats::Val(text_));
     if (v < kMinimum || v > kMaximum) v = v < kMinimum ? kMinimum : kMaximum;
     else if (v + delta >= kMinimum && v + delta <= kMaximum) v += delta;
-    text_ = crv::common::FormatField(v, 2, 0);
+    text_ = crv::formats::FormatField(v, 2, 0);
 }
 
 crv::common::FieldCheck RelAngleLogic::check() {
@@ -59,7 +58,7 @@ bool RelAngleLogic::validate(crv::common::MessagePresenter& presenter) {
 
 float RelAngleLogic::result() const {
     if (orientation_ == Orientation::Center) return locAngle_;
-    const float rel = static_cast<float>(std::round(crv::common::Val(text_)));
+    const float rel = static_cast<float>(std::round(crv::formats::Val(text_)));
     const float angle = orientation_ == Orientation::Left ? locAngle_ + rel : locAngle_ - rel;
     return crv::common::WrapAngle(angle, 0.0f, 360.0f);
 }

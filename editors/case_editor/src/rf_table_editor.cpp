@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "crv/common/conversions.h"
 #include "crv/common/lat_lon.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 
-using crv::common::Val;
+using crv::formats::Val;
 
 RfTableEditor::RfTableEditor(RfTable& table, EditorState& state, crv::common::MessagePresenter& presenter)
     : table_(table), state_(state), presenter_(presenter) {}
@@ -45,7 +46,7 @@ void RfTableEditor::EnterCell() {
         box_.maskText = crv::common::LatLonMask(cell.empty() ? 'N' : cell[0], 1);
         box_.value = cell;
         box_.caret = 2;
-        if (std::fabs(crv::common::ParseLatLon(cell)) > col.record.maximum) beep_ = true;
+        if (std::fabs(crv::formats::ParseLatLon(cell)) > col.record.maximum) beep_ = true;
     } else {
         editor_ = CellEditor::Text;
         box_.value = cell;

@@ -1,7 +1,6 @@
 // Page fields of the case data editor, driven without a window.
 #include <gtest/gtest.h>
 
-#include "crv/common/lat_lon.h"
 #include "crv/editors/case_editor/page_fields.h"
 #include "crv/editors/case_file.h"
 #include "recording.h"

@@ -2,8 +2,8 @@
 // checking and writing a case of that size.
 #include "crv/editors/case_document.h"
 #include "crv/editors/case_file.h"
-#include "crv/common/conversions.h"
 #include "crv/editors/intermod_check.h"
+#include "crv/formats/numbers.h"
 
 #include <chrono>
 #include <filesystem>
@@ -43,7 +43,7 @@ int main() {
     data.navaidPage = {"ABC", "275", "108.100", " 39 20 15", "  77 45 40", "420", "9000", "15", "0", "0", "0", "0"};
     data.optionsPage = {"1", "1", "1", "1", "1", "1", "1000", "0", "2000", "500", "0", "0"};
     for (std::size_t r = 0; r < n; ++r)
-        data.rows.push_back({"Q" + std::to_string(1000 + r) + "  ", crv::common::formatDecimal(f[r], 3), " 39 21 18",
+        data.rows.push_back({"Q" + std::to_string(1000 + r) + "  ", crv::formats::formatDecimal(f[r], 3), " 39 21 18",
                              "  77 38 02", "50.0000", "1378", "13", "0", "30", flags[r] ? "1" : "0", "LIC", "0"});
     const std::string path = (std::filesystem::temp_directory_path() / "crv_case_bench.dat").string();
     const auto t0 = std::chrono::steady_clock::now();

@@ -1,8 +1,6 @@
 // Opening and saving one case with the editor's checks.
 #include "crv/editors/case_document.h"
 
-#include "crv/common/text_utils.h"
-
 namespace crv::editors {
 
 using crv::platform::Expected;

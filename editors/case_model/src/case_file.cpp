@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "crv/common/case_file_upgrade.h"
-#include "crv/common/conversions.h"
 #include "crv/common/data_file_read.h"
-#include "crv/common/lat_lon.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/case_file_upgrade.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
@@ -64,7 +65,7 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
         if (pos > 2 && static_cast<std::size_t>(pos - 1) <= line.size() && line[pos - 2] != ' ')
             return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous +
                              "\" runs past its columns.");
-        std::string piece = crv::common::Mid(line, pos, r.width);
+        std::string piece = crv::formats::Mid(line, pos, r.width);
         pos += r.width + 1;
         previous = r.label;
         std::string trimmed = trim(piece);
@@ -72,14 +73,14 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
             return makeError("Could not read the number \"" + trimmed + "\" of \"" + r.label + "\" in " +
                              lineRef(lineIndex) + ".");
         if (r.type == FieldType::List && !rowCells) {
-            double v = crv::common::Val(trimmed);
+            double v = crv::formats::Val(trimmed);
             if (v < r.minimum || v > r.maximum) {
                 if (!trimmed.empty()) replaced.push_back(r.label + ": " + trimmed);
-                v = crv::common::Val(r.defaultText);
+                v = crv::formats::Val(r.defaultText);
             }
-            values.push_back(crv::common::formatDecimal(v, 0));
+            values.push_back(crv::formats::formatDecimal(v, 0));
         } else if (r.type == FieldType::CheckBox || r.type == FieldType::List) {
-            values.push_back(crv::common::formatDecimal(crv::common::Val(trimmed), 0));
+            values.push_back(crv::formats::formatDecimal(crv::formats::Val(trimmed), 0));
         } else {
             values.push_back(rowCells ? piece : trimmed);
         }
@@ -102,19 +103,16 @@ std::string blankControls(std::string_view s) {
 Expected<std::string> renderField(const FieldRecord& r, const std::string& value, const std::string& where) {
     std::string s;
     switch (r.type) {
-    case FieldType::Text: case FieldType::UpperText: case FieldType::UpperTextNotBlank: case FieldType::Date:
-        return crv::common::leftSet(trim(blankControls(value)), r.width);
+    case FieldType::Text: case FieldType::UpperText: case FieldType::UpperTextNotBlank:
+    case FieldType::Date: return crv::formats::leftSet(trim(blankControls(value)), r.width);
     case FieldType::Position: {
         const bool latitude = r.width < 10;
-        s = crv::common::FormatLatLon(crv::common::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
+        s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
         break;
     }
-    case FieldType::List: case FieldType::CheckBox:
-        s = crv::common::formatDecimal(crv::common::Val(value), 0);
-        break;
-    default:
-        s = crv::common::formatDecimal(crv::common::Val(value), r.decimals);
-        break;
+    case FieldType::List:
+    case FieldType::CheckBox: s = crv::formats::formatDecimal(crv::formats::Val(value), 0); break;
+    default: s = crv::formats::formatDecimal(crv::formats::Val(value), r.decimals); break;
     }
     if (s.size() > static_cast<std::size_t>(r.width))
         return makeError("The value \"" + trim(value) + "\" of \"" + r.label + "\"" + where +
@@ -155,7 +153,7 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
         for (std::size_t i = 0; i < recs.size() && i < values.size(); ++i) {
             if (recs[i].type != FieldType::List) continue;
             const auto texts = dictionary.optionTexts(recs[i]);
-            const double code = crv::common::Val(values[i]);
+            const double code = crv::formats::Val(values[i]);
             const long pos = std::lround(code - recs[i].minimum);
             const bool valid = trim(values[i]).size() > 0 && pos >= 0 && pos < static_cast<long>(texts.size());
             out.push_back(valid ? " " + texts[pos] : " ");
@@ -167,9 +165,9 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
 }  // namespace
 
 Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const FieldDictionary& dictionary) {
-    if (lines.empty() || crv::common::GetFileVersion(lines[0]) != 2)
+    if (lines.empty() || crv::formats::GetFileVersion(lines[0]) != 2)
         return makeError("The file is not a case data file of the current layout: line 1 is not \"" +
-                         std::string(crv::common::kCurrentVersionText) + "\".");
+                         std::string(crv::formats::kVersionText) + "\".");
     CaseData d;
     if (lines.size() < 2) return makeError("The file ends before the navaid line (line 2).");
     const auto navaid = fieldsOf(dictionary, 2);
@@ -204,11 +202,11 @@ Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const Fi
 Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& dictionary) {
     auto lines = crv::common::readFileLines(path, crv::common::kCaseFileMaxBytes);
     if (!lines) return makeError(lines.error());
-    const int version = lines->empty() ? -1 : crv::common::GetFileVersion(lines->front());
+    const int version = lines->empty() ? -1 : crv::formats::GetFileVersion(lines->front());
     if (version != 2) {
         // Convert in memory first: a file that does not convert is not a case
         // and is left exactly as it was.
-        auto converted = crv::common::upgradeCaseLines(*lines, version);
+        auto converted = crv::formats::upgradeCaseLines(*lines, version);
         if (!converted) return makeError(path + " is not a case data file: " + converted.error());
         auto upgraded = ReadCaseLines(*converted, dictionary);
         if (!upgraded) return makeError(path + " is not a case data file: " + upgraded.error());
@@ -250,7 +248,7 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
 
 Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
                                                  bool errorFree) {
-    std::vector<std::string> lines{crv::common::kCurrentVersionText};
+    std::vector<std::string> lines{crv::formats::kVersionText};
     for (int page : {2, 3, 4, 1}) {
         auto part = WritePage(page, data, dictionary, errorFree);
         if (!part) return makeError(part.error());

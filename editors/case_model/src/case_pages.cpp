@@ -5,17 +5,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "crv/common/conversions.h"
-#include "crv/common/lat_lon.h"
 #include "crv/common/math_utils.h"
-#include "crv/common/text_utils.h"
 #include "crv/editors/range_split.h"
 #include "crv/editors/rf_table.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 namespace {
 
-using crv::common::Val;
+using crv::formats::Val;
 
 std::string trimBlanks(const std::string& s) {
     std::size_t b = 0, e = s.size();
@@ -32,9 +31,9 @@ std::string displayText(const FieldRecord& r, const std::string& value) {
     case FieldType::Integer: case FieldType::Real:
         return formatCellNumber(Val(value), r.width, r.decimals);
     case FieldType::Position:
-        return crv::common::FormatLatLon(crv::common::ParseLatLon(trimBlanks(value)), positionKind(r), 1);
-    case FieldType::List: case FieldType::CheckBox:
-        return crv::common::formatDecimal(Val(value), 0);
+        return crv::formats::FormatLatLon(crv::formats::ParseLatLon(trimBlanks(value)), positionKind(r), 1);
+    case FieldType::List:
+    case FieldType::CheckBox: return crv::formats::formatDecimal(Val(value), 0);
     case FieldType::Gap:
         return {};
     default:
@@ -43,7 +42,7 @@ std::string displayText(const FieldRecord& r, const std::string& value) {
 }
 
 std::string rangeText(float minimum, float maximum) {
-    return crv::common::formatGeneral(minimum) + " to " + crv::common::formatGeneral(maximum);
+    return crv::formats::formatGeneral(minimum) + " to " + crv::formats::formatGeneral(maximum);
 }
 
 // Whole kHz as the engine compares frequencies.
@@ -125,7 +124,7 @@ int CasePages::selectedOption(int n) const {
 
 void CasePages::selectOption(int n, int option) {
     PageField& f = field(n);
-    f.text = crv::common::formatDecimal(f.record.minimum + option, 0);
+    f.text = crv::formats::formatDecimal(f.record.minimum + option, 0);
 }
 
 void CasePages::RestoreFieldRanges() {
@@ -207,12 +206,12 @@ std::string CasePages::navaidFrequencyText() const {
 
 double CasePages::navaidLatitude() const {
     const int n = number("Latitude", 2);
-    return n ? crv::common::ParseLatLon(field(n).text) : 0.0;
+    return n ? crv::formats::ParseLatLon(field(n).text) : 0.0;
 }
 
 double CasePages::navaidLongitude() const {
     const int n = number("Longitude", 2);
-    return n ? crv::common::ParseLatLon(field(n).text) : 0.0;
+    return n ? crv::formats::ParseLatLon(field(n).text) : 0.0;
 }
 
 std::string CasePages::erpHeader() const { return serviceVolumeType() == 8 ? "VP ERP" : "HP ERP"; }
@@ -247,7 +246,7 @@ void CasePages::UpdateGridFields(std::optional<float> proponentBearing) {
                 const int elevation = number("Field Elevation", 2);
                 // No 16-bit CInt here: a field elevation near its 99999 limit
                 // must give a number, not an overflow.
-                const double base = elevation ? crv::common::roundHalfEven(Val(field(elevation).text)) : 0.0;
+                const double base = elevation ? crv::formats::roundHalfEven(Val(field(elevation).text)) : 0.0;
                 f.text = formatCellNumber(base + 1000.0, f.record.width, f.record.decimals);
             }
         } else {
@@ -267,7 +266,7 @@ void CasePages::UpdateGridFields(std::optional<float> proponentBearing) {
             setEnabled(angle, false);
             if (proponentBearing) {
                 const double turned = t < 5 ? static_cast<double>(*proponentBearing) + 180.0 : *proponentBearing;
-                f.text = crv::common::FormatField(gridAngleDegrees(turned), f.record.width, f.record.decimals);
+                f.text = crv::formats::FormatField(gridAngleDegrees(turned), f.record.width, f.record.decimals);
             } else {
                 f.text.clear();
             }
@@ -313,8 +312,8 @@ std::vector<std::string> CasePages::rangeErrors() const {
             break;
         }
         case FieldType::Position:
-            if (std::fabs(crv::common::ParseLatLon(f.text)) > r.maximum)
-                errors.push_back(label + ": " + shown + " is beyond " + crv::common::formatGeneral(r.maximum) +
+            if (std::fabs(crv::formats::ParseLatLon(f.text)) > r.maximum)
+                errors.push_back(label + ": " + shown + " is beyond " + crv::formats::formatGeneral(r.maximum) +
                                  " degrees.");
             break;
         case FieldType::List:
@@ -424,8 +423,8 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
         for (int c : {table.latitudeColumn(), table.longitudeColumn()}) {
             if (!c) continue;
             const FieldRecord& rec = table.column(c).record;
-            if (std::fabs(crv::common::ParseLatLon(table.cell(r, c))) > rec.maximum)
-                errors.push_back(where + ": " + rec.label + " is beyond " + crv::common::formatGeneral(rec.maximum) +
+            if (std::fabs(crv::formats::ParseLatLon(table.cell(r, c))) > rec.maximum)
+                errors.push_back(where + ": " + rec.label + " is beyond " + crv::formats::formatGeneral(rec.maximum) +
                                  " degrees.");
         }
     }

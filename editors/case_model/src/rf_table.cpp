@@ -5,14 +5,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "crv/common/conversions.h"
-#include "crv/common/lat_lon.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 namespace {
 
-using crv::common::Val;
+using crv::formats::Val;
 
 std::string trimBlanks(const std::string& s) {
     std::size_t b = 0, e = s.size();
@@ -36,7 +35,7 @@ int positionKind(const FieldRecord& r) { return r.minimum == 1.0f ? 1 : 2; }
 }  // namespace
 
 std::string formatCellNumber(double value, int width, int decimals) {
-    const std::string s = crv::common::formatDecimal(value, decimals);
+    const std::string s = crv::formats::formatDecimal(value, decimals);
     if (s.size() >= static_cast<std::size_t>(width)) return s;
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
@@ -156,7 +155,7 @@ int RfTable::dummyMask(int row) const {
 
 void RfTable::setMask(Row& r, int mask) {
     r.cells[static_cast<std::size_t>(maskColumn() - 1)] =
-        crv::common::FormatField(std::clamp(mask, 0, 65535), column(maskColumn()).record.width, 0);
+        crv::formats::FormatField(std::clamp(mask, 0, 65535), column(maskColumn()).record.width, 0);
 }
 
 std::string RfTable::defaultCell(int c) const {
@@ -171,9 +170,8 @@ std::string RfTable::defaultCell(int c) const {
     case FieldType::Integer: case FieldType::Real:
         return formatCellNumber(Val(r.defaultText), r.width, r.decimals);
     case FieldType::Position:
-        return crv::common::FormatLatLon(crv::common::ParseLatLon(r.defaultText), positionKind(r), 1);
-    default:
-        return crv::common::leftSet(r.defaultText, static_cast<std::size_t>(r.width));
+        return crv::formats::FormatLatLon(crv::formats::ParseLatLon(r.defaultText), positionKind(r), 1);
+    default: return crv::formats::leftSet(r.defaultText, static_cast<std::size_t>(r.width));
     }
 }
 
@@ -193,11 +191,10 @@ std::string RfTable::cellFromPiece(int c, const std::string& piece, bool& replac
     }
     case FieldType::Integer: case FieldType::Real:
         return formatCellNumber(Val(piece), r.width, r.decimals);
-    case FieldType::Position:
-        return crv::common::FormatLatLon(crv::common::ParseLatLon(piece), positionKind(r), 1);
+    case FieldType::Position: return crv::formats::FormatLatLon(crv::formats::ParseLatLon(piece), positionKind(r), 1);
     default:
         return piece.size() < static_cast<std::size_t>(r.width)
-                   ? crv::common::leftSet(piece, static_cast<std::size_t>(r.width))
+                   ? crv::formats::leftSet(piece, static_cast<std::size_t>(r.width))
                    : piece;
     }
 }
@@ -247,7 +244,7 @@ std::vector<std::vector<std::string>> RfTable::rowPieces() const {
                 // one) is written as the column default rather than as a code
                 // the engine would misread.
                 double code = option >= 0 ? col.record.minimum + option : Val(col.record.defaultText);
-                pieces.push_back(crv::common::formatDecimal(code, 0));
+                pieces.push_back(crv::formats::formatDecimal(code, 0));
             } else {
                 pieces.push_back(text);
             }
@@ -310,7 +307,7 @@ void RfTable::CheckRowRanges(int row) {
 }
 
 std::string RfTable::SetRowHeader(int row) const {
-    const std::string number = crv::common::FormatField(row, 4, 0);
+    const std::string number = crv::formats::FormatField(row, 4, 0);
     return tagged(row) ? "x " + number : number;
 }
 
@@ -371,8 +368,8 @@ std::optional<float> RfTable::ProponentBearing(float navaidLatitude, float navai
     if (!latitudeColumn_ || !longitudeColumn_) return std::nullopt;
     for (int r = 1; r <= rowCount(); ++r) {
         if (!(flags(r) & RowProponent)) continue;
-        const float lat = static_cast<float>(crv::common::ParseLatLon(cell(r, latitudeColumn_)));
-        const float lon = static_cast<float>(crv::common::ParseLatLon(cell(r, longitudeColumn_)));
+        const float lat = static_cast<float>(crv::formats::ParseLatLon(cell(r, latitudeColumn_)));
+        const float lon = static_cast<float>(crv::formats::ParseLatLon(cell(r, longitudeColumn_)));
         float distance = 0, bearing = 0;
         lldist(navaidLatitude, navaidLongitude, lat, lon, &distance, &bearing);
         return bearing;
@@ -421,7 +418,7 @@ int RfTable::AssignDummyValues() {
             std::string& text = r.cells[static_cast<std::size_t>(c - 1)];
             if (!col.isNumber() || !numberOutOfRange(col.record, text)) continue;
             const float dummy = static_cast<float>(Val(col.record.defaultText));
-            text = formatCellNumber(crv::common::singleToDouble(dummy), col.record.width, col.record.decimals);
+            text = formatCellNumber(crv::formats::singleToDouble(dummy), col.record.width, col.record.decimals);
             mask |= 1 << (c - 1);
             ++replacedCells;
             if (col.record.has(RecheckOnChange)) checkDue = true;

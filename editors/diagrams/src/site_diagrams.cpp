@@ -2,15 +2,18 @@
 
 #include <cmath>
 
-#include "crv/common/conversions.h"
 #include "crv/common/drawing/draw_context.h"
 #include "crv/common/drawing/panel.h"
 #include "crv/common/drawing/primitives.h"
 #include "crv/common/drawing/service_volume_shapes.h"
 #include "crv/common/math_utils.h"
 #include "crv/common/service_volume.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
+
+using crv::formats::formatGeneral;
+using crv::formats::Val;
 
 using namespace crv::common;
 

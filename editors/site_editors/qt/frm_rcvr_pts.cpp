@@ -18,10 +18,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "crv/common/text_utils.h"
 #include "crv/common/ui/qt/lat_lon_options.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/table_rows.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::editors {
 
@@ -32,7 +32,7 @@ using common::ui::toQt;
 QVariant RcvrPointsTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) {
-        if (index.column() == 0) return toQt(common::FormatField(index.row() + 1, 4, 0));
+        if (index.column() == 0) return toQt(crv::formats::FormatField(index.row() + 1, 4, 0));
         return toQt(editor_.cellText(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);

@@ -23,6 +23,11 @@
 
 namespace crv::editors {
 
+using crv::formats::isPatternKind;
+using crv::formats::UserDataKind;
+using crv::formats::userDataKind;
+using crv::formats::ValueCell;
+
 namespace {
 using common::ui::toQt;
 QString heading(const char* text) { return toQt(text).replace('\r', '\n'); }

@@ -1,16 +1,27 @@
 #include "crv/editors/rcvr_points_editor.h"
 
-
-#include "crv/common/conversions.h"
 #include "crv/common/data_file_read.h"
-#include "crv/common/lat_lon.h"
-#include "crv/common/text_utils.h"
-#include "crv/editors/user_data_file.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
+#include "crv/formats/user_data_file.h"
 #include "crv/platform/text_file.h"
 #include "editor_steps.h"
 #include "text_field.h"
 
 namespace crv::editors {
+
+using crv::formats::firstPointAfterEnd;
+using crv::formats::kRcvrPointsFile;
+using crv::formats::listLength;
+using crv::formats::pointValueValid;
+using crv::formats::RcvrPoint;
+using crv::formats::RcvrPoints;
+using crv::formats::RcvrPointsFileRead;
+using crv::formats::RcvrPointsRead;
+using crv::formats::ReadPoints;
+using crv::formats::readRcvrPointsFile;
+using crv::formats::textLines;
+using crv::formats::writeRcvrPointsFile;
 
 using common::kCR;
 using common::MessageAnswer;
@@ -76,10 +87,10 @@ bool RcvrPointsEditor::anyInvalid() const {
 
 std::string RcvrPointsEditor::formatValue(double v, int column, bool invalid) const {
     const common::FieldCheck r = columnRecord(column);
-    if (r.kind == common::kFieldLatLon) return common::FormatLatLon(v, column == 1 ? 1 : 2, format_);
+    if (r.kind == common::kFieldLatLon) return crv::formats::FormatLatLon(v, column == 1 ? 1 : 2, format_);
     // A value from a file the cell cannot hold is shown whole, never cut.
-    if (invalid && !pointValueValid(v, column, format_)) return common::formatDecimal(v, r.decimals);
-    return common::FormatField(v, r.width, r.decimals);
+    if (invalid && !pointValueValid(v, column, format_)) return crv::formats::formatDecimal(v, r.decimals);
+    return crv::formats::FormatField(v, r.width, r.decimals);
 }
 
 void RcvrPointsEditor::ClearData() {
@@ -116,7 +127,8 @@ bool RcvrPointsEditor::commitCell(int row, int column, std::string& text, const 
     // A row read out of range is corrected once all its values fit.
     RcvrPoint p = points_[static_cast<std::size_t>(row)];
     // An unchanged text keeps the value it shows (which may hold more decimals).
-    if (text != before) valueOf(p, column) = column < 3 && format_ != 0 ? common::ParseLatLon(text) : common::Val(text);
+    if (text != before)
+        valueOf(p, column) = column < 3 && format_ != 0 ? crv::formats::ParseLatLon(text) : crv::formats::Val(text);
     points_[static_cast<std::size_t>(row)] = p;
     invalid_[static_cast<std::size_t>(row)] = !(pointValueValid(p.first, 1, format_) &&
                                                 pointValueValid(p.second, 2, format_) &&
@@ -167,7 +179,7 @@ bool RcvrPointsEditor::SaveDataAs() {
     if (path.empty()) return false;
     RcvrPoints file;
     file.format = format_;
-    file.description = common::leftSet(descriptionText_, 25);
+    file.description = crv::formats::leftSet(descriptionText_, 25);
     file.points = points_;
     if (!detail::writeOrReport(host_.presenter(), path, writeRcvrPointsFile(file))) return false;
     changed_ = false;

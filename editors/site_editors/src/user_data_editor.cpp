@@ -3,15 +3,26 @@
 #include <cmath>
 
 #include "crv/common/configuration.h"
-#include "crv/common/conversions.h"
 #include "crv/common/data_file_read.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/pattern_plot_file.h"
 #include "crv/platform/text_file.h"
 #include "editor_steps.h"
 #include "text_field.h"
 
 namespace crv::editors {
+
+using crv::formats::DbToRel;
+using crv::formats::newUserData;
+using crv::formats::NormalizePattern;
+using crv::formats::readUserDataFile;
+using crv::formats::setFixedX;
+using crv::formats::shownDb;
+using crv::formats::UserData;
+using crv::formats::UserDataKind;
+using crv::formats::UserDataRead;
+using crv::formats::ValueCell;
+using crv::formats::writeUserDataFile;
 
 using common::kCR;
 using common::MessageAnswer;
@@ -40,7 +51,7 @@ std::string UserDataEditor::helpTopic() const {
 
 std::string UserDataEditor::xText(int row) const {
     const UserDataKind& k = kindInfo();
-    return common::FormatField(data_.x[static_cast<std::size_t>(row)], k.xWidth, k.xDecimals);
+    return crv::formats::FormatField(data_.x[static_cast<std::size_t>(row)], k.xWidth, k.xDecimals);
 }
 
 bool UserDataEditor::anyInvalid() const {
@@ -75,19 +86,19 @@ void UserDataEditor::ShowData() {
         const double shown = patternMode_ && data_.scale == 1 ? shownDb(v) : v;
         // A value from a file that the cell cannot hold is shown whole, so
         // it can be seen and corrected, never cut to the cell's width.
-        cells_[i] = invalid_[i] ? common::formatDecimal(shown, cell.decimals)
-                                : common::FormatField(shown, cell.width, cell.decimals);
+        cells_[i] = invalid_[i] ? crv::formats::formatDecimal(shown, cell.decimals)
+                                : crv::formats::FormatField(shown, cell.width, cell.decimals);
     }
     descriptionText_ = detail::trimBlanks(data_.description);
-    data_.description = common::leftSet(descriptionText_, 25);
-    gainText_ = common::FormatField(data_.gain, 4, 1);
+    data_.description = crv::formats::leftSet(descriptionText_, 25);
+    gainText_ = crv::formats::FormatField(data_.gain, 4, 1);
 }
 
 void UserDataEditor::ReadGrid() {
     // The values are kept as numbers by every commit, so a switch of scale
     // or a save never rounds them through the cells' texts.
-    data_.description = common::leftSet(detail::trimBlanks(descriptionText_), 25);
-    data_.gain = common::Val(gainText_);
+    data_.description = crv::formats::leftSet(detail::trimBlanks(descriptionText_), 25);
+    data_.gain = crv::formats::Val(gainText_);
     // The 360 degree point of an FM horizontal pattern is its 0 degree point.
     if (data_.kind == 1) data_.values.back() = data_.values.front();
 }
@@ -107,7 +118,7 @@ bool UserDataEditor::commitCell(int row, std::string& text, const std::string& b
     invalid_[static_cast<std::size_t>(row)] = false;
     // An unchanged text keeps the value it shows (which may hold more decimals).
     if (text != before) {
-        const double v = common::Val(text);
+        const double v = crv::formats::Val(text);
         data_.values[static_cast<std::size_t>(row)] = patternMode_ && data_.scale == 1 ? DbToRel(v) : v;
     }
     typing_ = false;
@@ -245,7 +256,7 @@ std::vector<std::string> UserDataEditor::patternPlotLines() const {
     plot.caption = data_.kind == 1   ? "FM horizontal pattern data description:  "
                    : data_.kind == 2 ? "FM vertical pattern data description:  "
                                      : "Localizer pattern description:  ";
-    plot.description = common::leftSet(data_.description, 25);
+    plot.description = crv::formats::leftSet(data_.description, 25);
     if (data_.kind == 3) plot.gainDbi = data_.gain;
     // Five rows to each interval, the angle and percent both linear; a
     // nothing plots at 0.0001 % so its dB stays finite.

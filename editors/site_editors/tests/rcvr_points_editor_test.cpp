@@ -6,6 +6,7 @@
 
 using namespace crv::editors;
 using crv::common::MessageAnswer;
+using crv::formats::listLength;
 using test::FakeHost;
 
 TEST(RcvrPointsEditor, ImportSkipsHeadingsAndReportsThem) {

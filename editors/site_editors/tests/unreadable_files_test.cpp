@@ -9,6 +9,9 @@
 #include "special_files.h"
 
 using namespace crv::editors;
+using crv::formats::newUserData;
+using crv::formats::UserData;
+using crv::formats::writeUserDataFile;
 using test::FakeHost;
 
 namespace {

@@ -13,6 +13,12 @@
 
 using namespace crv::editors;
 using crv::common::MessageAnswer;
+using crv::formats::newUserData;
+using crv::formats::readUserDataFile;
+using crv::formats::textLines;
+using crv::formats::UserData;
+using crv::formats::UserDataRead;
+using crv::formats::writeUserDataFile;
 using test::FakeHost;
 
 namespace {

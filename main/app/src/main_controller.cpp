@@ -12,9 +12,12 @@
 #include "crv/common/file_system.h"
 #include "crv/common/output_housekeeping.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::main {
+
+using crv::formats::NextToken;
 
 using namespace crv::common;
 

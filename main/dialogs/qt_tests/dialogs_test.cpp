@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "crv/common/lat_lon.h"
 #include "crv/common/ui/qt/button_keys.h"
 #include "crv/common/ui/qt/lat_lon_edit.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/qt_text.h"
+#include "crv/formats/lat_lon.h"
 #include "crv/main/dialogs/qt/box_edit.h"
 #include "crv/main/dialogs/qt/dialog_runner.h"
 #include "crv/main/dialogs/qt/frm_nav_data.h"
@@ -472,7 +472,7 @@ private slots:
             auto& f = as<frmNavData>(d);
             auto* lat = static_cast<crv::common::ui::LatLonEdit*>(f.edit(ManualNavaidModel::Latitude));
             f.formatOption(format)->click();
-            lat->setValue(crv::common::ParseLatLon(crv::common::ui::fromQt(before)));
+            lat->setValue(crv::formats::ParseLatLon(crv::common::ui::fromQt(before)));
             QCOMPARE(lat->text(), before);
             focusAndActivate(d, f.edit(ManualNavaidModel::Longitude));
             lat->setFocus(Qt::BacktabFocusReason);
@@ -492,8 +492,8 @@ private slots:
         frmNavData::ManualNavaidEntry(nullptr, state, *store, presenter, canceled);
         QVERIFY(!canceled);
         QCOMPARE(state.LastLatitude.substr(0, 1), crv::common::ui::fromQt(after).substr(0, 1));
-        QCOMPARE(crv::common::ParseLatLon(state.LastLatitude),
-                 crv::common::ParseLatLon(crv::common::ui::fromQt(after)));
+        QCOMPARE(crv::formats::ParseLatLon(state.LastLatitude),
+                 crv::formats::ParseLatLon(crv::common::ui::fromQt(after)));
     }
 
     void deleteAndEnterInEveryBox() {

@@ -1,6 +1,7 @@
 #include "crv/main/dialogs/field_box.h"
 
 #include "crv/common/lat_lon.h"
+#include "crv/formats/lat_lon.h"
 
 namespace crv::main {
 
@@ -62,8 +63,8 @@ int FieldSet::validateAll(crv::common::MessagePresenter& presenter) {
 }
 
 void ReformatLatLonBox(FieldBox& box, crv::common::FieldCheck& check, int kind, int fmt) {
-    const double value = crv::common::ParseLatLon(box.text());
-    const std::string text = crv::common::FormatLatLon(value, kind, fmt);
+    const double value = crv::formats::ParseLatLon(box.text());
+    const std::string text = crv::formats::FormatLatLon(value, kind, fmt);
     box.setMask(crv::common::LatLonMask(text.empty() ? (kind == 1 ? 'N' : 'W') : text[0], fmt));
     box.setText(text);
     check.decimals = static_cast<std::int16_t>(fmt);
@@ -75,7 +76,7 @@ void ShowLastSite(FieldBox& box, const std::string& lastSite, int kind) {
     if (!lastSite.empty() && (lastSite[0] == other)) hemisphere = other;
     box.setMask(crv::common::LatLonMask(hemisphere, 1));
     // A site never entered shows the empty mask: zero degrees in the hemisphere.
-    box.setText(lastSite.empty() ? crv::common::FormatLatLon(0.0, kind, 1) : lastSite);
+    box.setText(lastSite.empty() ? crv::formats::FormatLatLon(0.0, kind, 1) : lastSite);
 }
 
 }  // namespace crv::main

@@ -1,12 +1,16 @@
 #include "crv/main/dialogs/manual_navaid.h"
 
 #include "crv/common/configuration.h"
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
-#include "crv/common/lat_lon.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::main {
+
+using crv::formats::FormatLatLon;
+using crv::formats::leftSet;
+using crv::formats::ParseLatLon;
 
 using namespace crv::common;
 

@@ -1,15 +1,21 @@
 #include "crv/main/dialogs/navaid_selection.h"
 
-#include "crv/common/conversions.h"
 #include "crv/common/file_system.h"
-#include "crv/common/lat_lon.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/search_lines.h"
 #include "crv/formats/search_map_files.h"
 #include "crv/main/dialogs/manual_navaid.h"
 
 namespace crv::main {
+
+using crv::formats::formatDecimal;
+using crv::formats::FormatField;
+using crv::formats::FormatLatLon;
+using crv::formats::leftSet;
+using crv::formats::ParseLatLon;
 
 using namespace crv::common;
 using crv::formats::textAt;

@@ -1,13 +1,18 @@
 #include "crv/main/dialogs/proponent_entry.h"
 
 #include "crv/common/configuration.h"
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
-#include "crv/common/lat_lon.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::main {
+
+using crv::formats::FormatField;
+using crv::formats::FormatLatLon;
+using crv::formats::leftSet;
+using crv::formats::ParseLatLon;
+using crv::formats::Val;
 
 using namespace crv::common;
 

@@ -1,14 +1,17 @@
 #include "crv/main/dialogs/proponent_selection.h"
 
-#include "crv/common/conversions.h"
-#include "crv/common/lat_lon.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/search_lines.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::main {
 
-using namespace crv::common;
+using crv::formats::formatDecimal;
+using crv::formats::FormatLatLon;
+using crv::formats::leftSet;
+using crv::formats::ParseLatLon;
 
 namespace {
 std::string rtrim(std::string s) {

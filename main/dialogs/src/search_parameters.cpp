@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "crv/common/conversions.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::main {
 
@@ -27,7 +26,7 @@ SearchParametersModel::SearchParametersModel(bool backCrs, int svType, float src
     fields_.box(0).enabled = modelType == "SCI";
     // A type below the group's first (a negative one) shows the first entry.
     setListIndex(svType - group_.firstType);
-    fields_.box(0).setText(crv::common::FormatField(srchRad, 2, 0));
+    fields_.box(0).setText(crv::formats::FormatField(srchRad, 2, 0));
 }
 
 void SearchParametersModel::setListIndex(int index) {
@@ -39,7 +38,7 @@ int SearchParametersModel::accept(crv::common::MessagePresenter& presenter, int&
     if (bad >= 0) return bad;
     svType = listIndex_ + group_.firstType;
     // The field edition cannot change the radius: it goes back as it came.
-    srchRad = radiusEditable() ? static_cast<float>(crv::common::Val(fields_.box(0).text())) : incomingRadius_;
+    srchRad = radiusEditable() ? static_cast<float>(crv::formats::Val(fields_.box(0).text())) : incomingRadius_;
     return -1;
 }
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "crv/common/configuration.h"
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
-#include "crv/common/lat_lon.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/lat_lon.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/main/run/search_area.h"
 #include "crv/platform/text_file.h"
@@ -116,9 +115,9 @@ void RunController::SearchForNavaids(std::int32_t& count) {
         record.option = 1;
         namespace src = crv::formats::rf_source_line;
         record.centreLatitude =
-            static_cast<float>(crv::common::ParseLatLon(crv::formats::textAt(state.ProponentRecord, src::latitude)));
+            static_cast<float>(crv::formats::ParseLatLon(crv::formats::textAt(state.ProponentRecord, src::latitude)));
         record.centreLongitude =
-            static_cast<float>(crv::common::ParseLatLon(crv::formats::textAt(state.ProponentRecord, src::longitude)));
+            static_cast<float>(crv::formats::ParseLatLon(crv::formats::textAt(state.ProponentRecord, src::longitude)));
         crv::common::DeleteFiles(pattern);
         const std::string header = std::string("Searching for navaid facilities:") + kCR + kCR;
 

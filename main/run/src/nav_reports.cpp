@@ -4,10 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
-#include "crv/common/lat_lon.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/lat_lon.h"
 #include "crv/formats/report_pages.h"
 #include "crv/formats/search_lines.h"
 #include "crv/formats/search_map_files.h"
@@ -84,8 +83,8 @@ void RunController::WriteNavReports(const SearchParams& record, std::int16_t& to
         const auto reportLines = detail::readLines(src2);
         files[4] = std::make_unique<StagedFile>(targets[4]);
         StagedFile& report = *files[4];
-        report.writeLine(S + "Circular Search Centered on  " + crv::common::FormatLatLon(record.centreLatitude, 1, 1) +
-                         "   " + crv::common::FormatLatLon(record.centreLongitude, 2, 1));
+        report.writeLine(S + "Circular Search Centered on  " + crv::formats::FormatLatLon(record.centreLatitude, 1, 1) +
+                         "   " + crv::formats::FormatLatLon(record.centreLongitude, 2, 1));
         report.writeLine("");
         report.writeLine(S + "Search Radius =" + detail::printNumber(record.radiusNmi) + "Nautical Miles");
         report.writeLine("");

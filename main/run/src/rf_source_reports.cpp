@@ -5,11 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
-#include "crv/common/lat_lon.h"
-#include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/report_pages.h"
 #include "crv/formats/search_lines.h"
 #include "crv/main/run/run_controller.h"
@@ -17,8 +16,7 @@
 
 namespace crv::main::run {
 
-using crv::common::FormatLatLon;
-using crv::common::Val;
+using crv::formats::FormatLatLon;
 using crv::formats::textAt;
 using detail::StagedFile;
 namespace nav = crv::formats::navaid_line;
@@ -47,10 +45,11 @@ std::string optionsLine(int svType, const std::string& navaid) {
         // A VHF COM volume is spaced by its own radius and height, 50 steps
         // each way; a wide spacing needs no coarse grid.
         o.antennaRejection = o.criteriaType = o.cutoffType = 2;
-        const double radius = Val(textAt(navaid, nav::serviceVolumeRadius));
-        const double height = Val(textAt(navaid, nav::serviceVolumeHeight));
-        o.horizontalIncrementFt = std::clamp(crv::common::roundHalfEven(radius * 6076.115 / 50.0), 100.0, 9999.0);
-        o.verticalIncrementFt = std::clamp(crv::common::roundHalfEven(height / 50.0), 10.0, 999.0);
+        const auto fields = crv::formats::readNavaidFields(navaid);
+        const double radius = fields.serviceVolumeRadiusNmi;
+        const double height = fields.serviceVolumeHeightFt;
+        o.horizontalIncrementFt = std::clamp(crv::formats::roundHalfEven(radius * 6076.115 / 50.0), 100.0, 9999.0);
+        o.verticalIncrementFt = std::clamp(crv::formats::roundHalfEven(height / 50.0), 10.0, 999.0);
         o.prescreening = o.horizontalIncrementFt > 1000 ? 0 : 1;
     }
     return crv::formats::writeOptionsLine(o);
@@ -105,11 +104,13 @@ void RunController::writeRFSrcReports(const SearchParams& record, float radiusNm
         bool proponentWritten = !hasProponent;
         // Frequencies compared in single precision, as the workflow has always
         // compared them.
-        auto frequencyOf = [](std::string_view line) { return static_cast<float>(Val(textAt(line, src::frequency))); };
+        auto frequencyOf = [](std::string_view line) {
+            return static_cast<float>(crv::formats::readRfSourceFields(line).frequencyMHz);
+        };
         const float proponentFreq = frequencyOf(state.ProponentRecord);
         const std::string proponentKey(textAt(state.ProponentRecord, src::station));
         const std::string proponentLine = crv::formats::proponentLine(state.ProponentRecord);
-        const float navaidFreq = static_cast<float>(Val(textAt(state.NavaidRecord, nav::frequency)));
+        const float navaidFreq = static_cast<float>(crv::formats::readNavaidFields(state.NavaidRecord).frequencyMHz);
         std::optional<std::string> last52;
 
         for (const auto& source : lines) {

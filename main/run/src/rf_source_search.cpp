@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "crv/common/configuration.h"
-#include "crv/common/conversions.h"
 #include "crv/common/dialog_services.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
-#include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/numbers.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/main/run/search_area.h"
 #include "run_guard.h"
@@ -65,7 +64,7 @@ void RunController::SearchForRFSources(std::int32_t& count) {
             note.title = "Note";
             s_.messages->present(note);
         }
-        const double course = crv::common::Val(textAt(state.NavaidRecord, nav::runwayHeading));
+        const double course = crv::formats::Val(textAt(state.NavaidRecord, nav::runwayHeading));
         if (svType < 5 && course < 0) {
             // A blank database bearing: the search cannot lie along the course.
             Message warn;
@@ -75,11 +74,11 @@ void RunController::SearchForRFSources(std::int32_t& count) {
             warn.icon = MessageIcon::Exclamation;
             s_.messages->present(warn);
         } else if (svType == 2 || svType == 3) {
-            const long turned = std::lround(crv::common::roundHalfEven(course + 180.0)) % 360;
+            const long turned = std::lround(crv::formats::roundHalfEven(course + 180.0)) % 360;
             crv::formats::putText(state.NavaidRecord, nav::runwayHeading,
-                                  crv::common::FormatField(static_cast<double>(turned), 3, 0));
+                                  crv::formats::FormatField(static_cast<double>(turned), 3, 0));
         }
-        crv::formats::putText(state.NavaidRecord, nav::serviceVolumeType, crv::common::FormatField(svType, 2, 0));
+        crv::formats::putText(state.NavaidRecord, nav::serviceVolumeType, crv::formats::FormatField(svType, 2, 0));
 
         SearchParams record{};
         bool inside = true;

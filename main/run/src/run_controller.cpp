@@ -3,9 +3,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "crv/common/conversions.h"
-#include "crv/common/text_utils.h"
-
 namespace crv::main::run {
 
 crv::common::Message engineBusyMessage() {

@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "crv/common/conversions.h"
 #include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
-#include "crv/common/text_utils.h"
+#include "crv/formats/numbers.h"
 
 namespace crv::main::run::detail {
 
@@ -88,7 +87,7 @@ ProgressSteps::ProgressSteps(crv::common::ProgressDisplay& display, std::int32_t
                              const bool& cancelRequested)
     : display_(display), cancelRequested_(cancelRequested), position_(start) {
     display_.MaxValue(maximum);
-    step_ = static_cast<std::int32_t>(crv::common::roundHalfEven(maximum / 20.0));
+    step_ = static_cast<std::int32_t>(crv::formats::roundHalfEven(maximum / 20.0));
     if (step_ < 1) step_ = 1;
     next_ = step_;
 }
@@ -103,9 +102,7 @@ bool ProgressSteps::advance() {
     return false;
 }
 
-std::string printNumber(float value) {
-    return (value < 0 ? "" : " ") + crv::common::formatGeneral(value) + " ";
-}
+std::string printNumber(float value) { return (value < 0 ? "" : " ") + crv::formats::formatGeneral(value) + " "; }
 
 std::string countText(long value) { return std::to_string(value); }
 

@@ -6,19 +6,19 @@
 #include <optional>
 #include <string_view>
 
-#include "crv/common/conversions.h"
-#include "crv/common/lat_lon.h"
 #include "crv/common/math_utils.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/facility_records.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/search_lines.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::main::run {
 
-using crv::common::ParseLatLon;
-using crv::common::Val;
+using crv::formats::ParseLatLon;
 using crv::formats::textAt;
+using crv::formats::Val;
 namespace nav = crv::formats::navaid_line;
 
 namespace {
@@ -157,7 +157,7 @@ double largestComServiceRadiusNmi(const std::string& comDatabase) {
 
 std::int16_t GetAntennaType(const std::string& description) {
     namespace ad = crv::formats::antenna_description;
-    const int code = static_cast<int>(crv::common::roundHalfEven(Val(textAt(description, ad::code))));
+    const int code = static_cast<int>(crv::formats::roundHalfEven(Val(textAt(description, ad::code))));
     const std::string d2(textAt(description, ad::descriptive2));
     const std::string d3(textAt(description, ad::descriptive3));
     const std::string_view D2 = d2, D3 = d3;

@@ -2,11 +2,11 @@
 #include <ctime>
 
 #include "crv/common/case_file_upgrade.h"
-#include "crv/common/conversions.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/case_file_upgrade.h"
 #include "crv/formats/run_mark.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
@@ -62,7 +62,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     try {
         const std::string path = s_.state->DataFolder + caseFile;
         const auto firstLines = detail::readLines(path);
-        const int version = crv::common::GetFileVersion(firstLines.empty() ? std::string() : firstLines[0]);
+        const int version = crv::formats::GetFileVersion(firstLines.empty() ? std::string() : firstLines[0]);
         if (version != 2) {
             auto upgraded = crv::common::UpgradeDataFile(path, version);
             if (!upgraded) throw detail::RunError(upgraded.error());

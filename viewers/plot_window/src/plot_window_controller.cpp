@@ -7,12 +7,16 @@
 #include "crv/common/drawing/drawing_error.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_descriptions.h"
-#include "crv/common/lat_lon.h"
 #include "crv/common/math_utils.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/lat_lon.h"
+#include "crv/formats/numbers.h"
 #include "crv/formats/run_mark.h"
 
 namespace crv::viewers {
+
+using crv::formats::FormatField;
+using crv::formats::FormatLatLon;
 
 using namespace crv::common;
 

@@ -5,8 +5,8 @@
 #include "both_contexts.h"
 #include "crv/common/drawing/primitives.h"
 #include "crv/common/drawing/service_volume_shapes.h"
-#include "crv/common/lat_lon.h"
 #include "crv/common/service_volume.h"
+#include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 #include "crv/formats/search_map_files.h"
 #include "crv/platform/numbers.h"
@@ -18,6 +18,8 @@
 #include <tuple>
 
 namespace crv::viewers {
+
+using crv::formats::FormatLatLon;
 
 using namespace crv::common;
 

@@ -91,6 +91,9 @@ inline constexpr Columns terminatorMark{2, 5};
 }  // namespace rf_source_line
 
 inline constexpr const char* kRfSourceTerminator = " $$$$";
+// The line that ends the RF sources for a run: its call-sign field holds
+// "$$$$" and nothing else (whatever follows the field).
+bool isRfSourceTerminator(std::string_view line);
 
 // The options line (editor page 4): twelve whole numbers.
 namespace options_line {
@@ -120,6 +123,7 @@ inline constexpr int kLength = 54;
 
 // The option-text lines after the case line: a blank, then the text.
 inline constexpr Columns kOptionText{2, 46};
+inline std::string_view optionText(std::string_view line) { return textAt(line, kOptionText); }
 
 // A position field as the case file holds it: whole degrees, minutes and
 // seconds, south and east written with a minus sign before the degrees (so
@@ -175,6 +179,27 @@ std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark
 std::optional<RfSourceLine> readRfSourceLine(std::string_view line, Columns* bad = nullptr);
 std::optional<OptionsLine> readOptionsLine(std::string_view line, Columns* bad = nullptr);
 std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad = nullptr);
+
+// The search workflow's reading of the lines it builds from what the system
+// wrote itself (navaid records, RF-source search lines, proponent records):
+// texts as they stand without trailing blanks, every number as Val reads it
+// (its leading number, 0 when there is none, as in a field of asterisks), so
+// such a line always reads. Whole fields take the number's whole part.
+NavaidLine readNavaidFields(std::string_view line);
+RfSourceLine readRfSourceFields(std::string_view line);
+
+// The options line as a run reads it: its twelve values in a row, separated
+// as list-directed input separates them (blanks, commas), whatever columns
+// they stand in. The whole values must fit 16 bits (the programs keep them
+// so); the reals must be finite and at most 1e30 in size, since they go into
+// every plot header as single reals. The first value that fails is named in
+// `fault`, when given.
+struct OptionsFault {
+    enum class Kind { TooFewValues, NotANumber, OutOfRange };
+    Kind kind = Kind::TooFewValues;
+    std::string_view text;  // the value as it stands, a view into the line
+};
+std::optional<OptionsLine> readOptionsValues(std::string_view line, OptionsFault* fault = nullptr);
 
 // The writers. Texts stand from their field's first column, padded or cut to
 // the field; numbers are rendered with the field's decimals (FormatField:

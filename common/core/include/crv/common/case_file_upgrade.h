@@ -1,30 +1,13 @@
 #pragma once
-// Bringing case data files of earlier layouts to the current one before they
-// are edited or run.
-//
-// File versions: -1 the oldest layout (no version line; the navaid line comes
-// first and the RF-source lines end at "999"), 0 and 1 the older layouts with
-// a version line "CRV Version x.y.0" / "x.y.1", 2 the current layout
-// ("CRV Version 5.0.6").
+// Bringing a case data file of an earlier layout to the current one on disk,
+// keeping the file as it was beside it. The lines are converted by the case
+// file's unit (crv/formats/case_file_upgrade.h).
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "crv/platform/expected.h"
 
 namespace crv::common {
-
-inline constexpr const char* kCurrentVersionText = "CRV Version 5.0.6";
-
-// The version of a file from its first line: -1 when the line is not a version
-// line; otherwise the last number of the version after "CRV Version" (trailing
-// blanks and a stray CR do not count), capped at 2.
-int GetFileVersion(std::string_view firstLine);
-
-// The file brought to the current layout, computed in memory. Fails, naming
-// the reason, when the lines lack the RF-source terminator, the options line
-// or the case line of their layout; such a file is not a case data file.
-crv::platform::Expected<std::vector<std::string>> upgradeCaseLines(const std::vector<std::string>& lines, int version);
 
 // The name the file as it was is kept under: "_old" before the extension of
 // the file name ("case_old.dat"), or appended when the name has none.

@@ -1,6 +1,7 @@
 #pragma once
-// Text helpers of both programs: fixed-width number fields for the column
-// files, token splitting and folder-path endings. Folders end in "/"; the
+// Text helpers of both programs: folder-path endings, shortened paths and
+// letter case. (The fixed number fields and the field splitting of the data
+// files are the formats layer's, crv/formats/numbers.h.) Folders end in "/"; the
 // names AddBackslash and RemoveBackslash are kept so one search finds the
 // helper wherever the programs use it.
 #include <functional>
@@ -8,15 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crv/formats/numbers.h"
-
 namespace crv::common {
-
-// The fixed number fields and the field splitting of the data files belong
-// to the formats layer; the programs keep calling them by these names.
-using crv::formats::FormatField;
-using crv::formats::NextToken;
-using crv::formats::SplitFields;
 
 // 1-based position of the last occurrence of `search`; 0 when there is none or
 // `search` is empty.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "crv/common/field_check.h"
-#include "crv/editors/rcvr_points_file.h"
 #include "crv/editors/site_editor_host.h"
+#include "crv/formats/rcvr_points_file.h"
 
 namespace crv::editors {
 
@@ -27,7 +27,7 @@ public:
     bool closed() const { return closed_; }
 
     // The table: rows 1..5000 (index 0..4999), columns 1..3.
-    static constexpr int kRows = kMaxRcvrPoints;
+    static constexpr int kRows = crv::formats::kMaxRcvrPoints;
     std::string heading(int column) const;
     // The field record of a column in the current format (kind, width, range).
     common::FieldCheck columnRecord(int column) const;
@@ -35,7 +35,7 @@ public:
     bool rowInvalid(int row) const { return invalid_[static_cast<std::size_t>(row)]; }
     bool anyInvalid() const;
     const std::string& descriptionText() const { return descriptionText_; }
-    const std::vector<RcvrPoint>& points() const { return points_; }
+    const std::vector<crv::formats::RcvrPoint>& points() const { return points_; }
 
     bool commitCell(int row, int column, std::string& text, const std::string& before);
     bool commitDescription(std::string& text, const std::string& before);
@@ -59,13 +59,13 @@ private:
     common::MessageAnswer say(const std::string& text, const std::string& title, common::MessageIcon icon,
                               common::MessageButtons buttons);
     std::string formatValue(double value, int column, bool invalid) const;
-    void takeRead(const RcvrPointsRead& read, const std::string& path, const std::string& title);
+    void takeRead(const crv::formats::RcvrPointsRead& read, const std::string& path, const std::string& title);
 
     SiteEditorHost& host_;
     int format_ = 1;
     std::string fileTitle_ = "untitled";
     std::string descriptionText_;
-    std::vector<RcvrPoint> points_;
+    std::vector<crv::formats::RcvrPoint> points_;
     std::vector<std::string> cells_;  // kRows x 3
     std::vector<bool> invalid_;
     bool changed_ = false;

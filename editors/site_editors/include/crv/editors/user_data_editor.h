@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "crv/editors/site_editor_host.h"
-#include "crv/editors/user_data_file.h"
+#include "crv/formats/user_data_file.h"
 
 namespace crv::editors {
 
@@ -20,11 +20,11 @@ public:
     std::function<bool()> commitPending = [] { return true; };
 
     bool patternMode() const { return patternMode_; }
-    const UserData& data() const { return data_; }
+    const crv::formats::UserData& data() const { return data_; }
     int kind() const { return data_.kind; }
     int scale() const { return data_.scale; }
-    const UserDataKind& kindInfo() const { return userDataKind(data_.kind); }
-    ValueCell valueCell() const { return crv::editors::valueCell(data_.kind, data_.scale); }
+    const crv::formats::UserDataKind& kindInfo() const { return crv::formats::userDataKind(data_.kind); }
+    crv::formats::ValueCell valueCell() const { return crv::formats::valueCell(data_.kind, data_.scale); }
     std::string caption() const;
     const std::string& fileTitle() const { return fileTitle_; }
     bool changed() const { return changed_; }
@@ -77,7 +77,7 @@ private:
 
     SiteEditorHost& host_;
     bool patternMode_;
-    UserData data_;
+    crv::formats::UserData data_;
     std::string fileTitle_ = "untitled";
     std::vector<std::string> cells_;
     std::vector<bool> invalid_;

@@ -6,16 +6,16 @@
 #include <filesystem>
 
 #include "case_folder.h"
-#include "crv/editors/rcvr_points_file.h"
-#include "crv/editors/user_data_file.h"
+#include "crv/formats/rcvr_points_file.h"
+#include "crv/formats/user_data_file.h"
 
-using namespace crv::editors;
+using namespace crv::formats;
 namespace fs = std::filesystem;
 
 TEST(SampleUserFiles, OpenAndSaveUnchanged) {
     const fs::path dir = fs::temp_directory_path() / ("crv-site-sample-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    ASSERT_EQ(std::system((std::string(CRV_SAMPLE_EXE) + " " + dir.string() + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((std::string(CRV_BIN_DIR) + "crv_sample " + dir.string() + " >/dev/null").c_str()), 0);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir / "User")) {
         const std::string name = entry.path().filename().string();

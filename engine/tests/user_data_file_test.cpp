@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "case_folder.h"
-#include "crv/editors/user_data_file.h"
+#include "crv/formats/user_data_file.h"
 #include "pattern_files.h"
 
-using namespace crv::editors;
+using namespace crv::formats;
 namespace et = crv::engine::test;
 
 namespace {

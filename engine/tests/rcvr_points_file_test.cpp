@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "case_folder.h"
-#include "crv/editors/rcvr_points_file.h"
-#include "crv/editors/user_data_file.h"
+#include "crv/formats/rcvr_points_file.h"
+#include "crv/formats/user_data_file.h"
 #include "crv50.h"
 #include "receiver_point_file.h"
 
-using namespace crv::editors;
+using namespace crv::formats;
 namespace et = crv::engine::test;
 namespace fs = std::filesystem;
 
@@ -56,7 +56,7 @@ TEST(RcvrPointsFile, LayoutOfEachFormat) {
 TEST(RcvrPointsFile, EngineGridFromASavedFileIsUnchanged) {
     for (const char* name : {"grid8_code0", "grid8_code1", "grid8_code2", "grid8_code3"}) {
         SCOPED_TRACE(name);
-        const std::string dir = std::string(ENGINE_GRID_DATA) + name + "/";
+        const std::string dir = std::string(CRV_TEST_DATA) + "grid/" + name + "/";
         const auto opened = readRcvrPointsFile(et::readBytes(dir + "RcvrTest.pts"));
         ASSERT_FALSE(opened.data.points.empty());
         et::CaseFolder folder;
