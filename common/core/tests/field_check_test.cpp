@@ -80,13 +80,13 @@ TEST(ValidateField, ChecksAndRewritesEachKind) {
         EXPECT_EQ(ValidateField(field, presenter), c.valid) << c.kind << " '" << c.typed << "'";
         EXPECT_EQ(box.text_, c.textAfter) << c.kind << " '" << c.typed << "'";
         if (c.message.empty()) {
-            EXPECT_TRUE(presenter.shown.empty()) << c.kind << " '" << c.typed << "'";
+            EXPECT_TRUE(presenter.messages.empty()) << c.kind << " '" << c.typed << "'";
         } else {
-            ASSERT_EQ(presenter.shown.size(), 1u) << c.kind << " '" << c.typed << "'";
-            EXPECT_EQ(presenter.shown[0].text, c.message);
-            EXPECT_EQ(presenter.shown[0].title, "Input Error");
-            EXPECT_EQ(presenter.shown[0].icon, MessageIcon::Exclamation);
-            EXPECT_EQ(presenter.shown[0].buttons, MessageButtons::Ok);
+            ASSERT_EQ(presenter.messages.size(), 1u) << c.kind << " '" << c.typed << "'";
+            EXPECT_EQ(presenter.messages[0].text, c.message);
+            EXPECT_EQ(presenter.messages[0].title, "Input Error");
+            EXPECT_EQ(presenter.messages[0].icon, MessageIcon::Exclamation);
+            EXPECT_EQ(presenter.messages[0].buttons, MessageButtons::Ok);
         }
     }
 }
