@@ -11,10 +11,7 @@ namespace crv::main {
 using namespace crv::common;
 
 namespace {
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+std::string rtrim(const std::string& s) { return std::string(crv::platform::trimRight(s)); }
 }  // namespace
 
 ProponentItem ProponentItemOf(const std::string& line, int lineNumber) {
