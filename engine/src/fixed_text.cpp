@@ -2,14 +2,12 @@
 
 #include <cstring>
 
+#include "crv/formats/field_padding.h"
 #include "failure.h"
 
 namespace crv::engine {
 
-std::string trimRightCopy(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-    return std::string(text);
-}
+std::string trimRightCopy(std::string_view text) { return crv::formats::withoutPadding(text); }
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text.substr(0, width));

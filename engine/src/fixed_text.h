@@ -7,6 +7,8 @@
 
 namespace crv::engine {
 
+// The text without its padding (trailing blanks and NULs:
+// crv::formats::withoutPadding).
 std::string trimRightCopy(std::string_view text);
 // The text cut or blank-padded to exactly `width` characters.
 std::string padded(std::string_view text, std::size_t width);

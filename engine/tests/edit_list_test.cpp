@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include "crv/testing/comma_locale.h"
 
 using namespace crv::engine;
 
@@ -59,10 +59,10 @@ TEST(EditList, GroupsRepeatsAndStopping) {
 }
 
 TEST(EditList, IndependentOfTheProcessLocale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+    const crv::testing::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "de_DE.UTF-8 not installed";
     EXPECT_EQ(editFixed(108.1, 7, 3), "108.100");
     EXPECT_EQ(editExponent(1234.5, 11, 4), " 0.1235E+04");
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(EditList, ExactTiesRoundAwayFromZero) {

@@ -25,11 +25,7 @@ bool isFacilityTerminator(const std::string& line) { return textAt(line, kFacili
 std::string from(const std::string& line, std::size_t col) { return line.size() >= col ? line.substr(col - 1) : ""; }
 // Names and identifiers lose their blanks at either end (tabs are kept, as
 // the maps have always shown them).
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trimmed(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
 
 // Field i (1-based) of a line split at blanks, when it is wholly a number.
 std::optional<double> num(const std::vector<std::string>& f, std::size_t i) {

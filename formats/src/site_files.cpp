@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "crv/formats/field_padding.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
@@ -76,11 +77,6 @@ private:
 
 bool isBlank(std::string_view line) { return crv::platform::trimBlanks(line).empty(); }
 
-std::string trimRight(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-    return std::string(text);
-}
-
 // Runs a reader, turning its refusal into the error it returns.
 template <class T, class Read>
 crv::platform::Expected<T> refusedAs(Read read) {
@@ -130,7 +126,7 @@ crv::platform::Expected<PatternFileValues> readPatternFile(const std::string& pa
         PatternFileValues read;
         std::string line;
         if (!in.next(line)) in.endsEarly("no description line");
-        read.description = trimRight(textAt(line, kSiteDescription));
+        read.description = withoutPadding(textAt(line, kSiteDescription));
 
         if (!in.next(line)) in.endsEarly("no kind and scale line");
         const auto head = in.numbers(line);

@@ -20,6 +20,7 @@
 #include "crv/formats/search_map_files.h"
 #include "crv/formats/site_files.h"
 #include "crv/formats/user_data_file.h"
+#include "crv/platform/numbers.h"
 #include "test_support.h"
 
 namespace crv::formats {
@@ -53,10 +54,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string trimmedRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+std::string trimmedRight(const std::string& s) { return std::string(crv::platform::trimRight(s)); }
 
 #define COMMA_LOCALE()                                                                          \
     crv::test::CommaLocale commaLocale;                                                         \

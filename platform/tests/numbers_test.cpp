@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdio>
+
+#include "crv/testing/comma_locale.h"
 
 using namespace crv::platform;
 
@@ -76,8 +78,8 @@ TEST(Numbers, Formatting) {
 
 TEST(Numbers, IndependentOfTheProcessLocale) {
     // A German desktop writes decimal commas; data files never do.
-    const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (set == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh generates it)";
+    const crv::testing::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh generates it)";
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");  // the locale really is active
@@ -85,5 +87,4 @@ TEST(Numbers, IndependentOfTheProcessLocale) {
     EXPECT_FALSE(parseReal("101,500"));
     EXPECT_EQ(formatFixed(101.5, 2), "101.50");
     EXPECT_EQ(formatShortest(0.25), "0.25");
-    std::setlocale(LC_ALL, "C");
 }

@@ -4,7 +4,7 @@
 
 #include "crv/common/file_system.h"
 #include "crv/formats/case_file_upgrade.h"
-#include "special_files.h"
+#include "crv/testing/special_files.h"
 #include "test_support.h"
 
 namespace crv::common {
@@ -99,7 +99,7 @@ TEST(UpgradeDataFile, LeavesACurrentFileAlone) {
 // A file that cannot be read is said as such, naming it, and nothing is
 // written beside it.
 TEST(UpgradeDataFile, RefusesWhatItCannotReadAndWritesNothing) {
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         ScratchFolder dir;
         const std::string path = dir.path() + "case.dat";

@@ -63,7 +63,7 @@ TEST_F(Configuration, AnEmptyStoreGivesTheDefaultsAndIsWrittenBack) {
     EXPECT_TRUE(state.AnimationEnabled);
     EXPECT_EQ(state.ModelType, "SCI");
     EXPECT_FALSE(state.TempFolder.empty());
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.messages.empty());
 
     EXPECT_EQ(store.values("Paths"), (SettingValues{{"FCC Database", ""},
                                                     {"QVA Database", ""},
@@ -200,9 +200,9 @@ TEST_F(Configuration, AFolderThatCannotBeCreatedIsReportedAndTheLoadGoesOn) {
     testing::writeBytes(dir / "afile", "x");
     env.workRoot = dir / "afile/Corvane/";
     load();
-    ASSERT_EQ(presenter.shown.size(), 3u);  // one per default folder
-    EXPECT_EQ(presenter.shown[0].title, "CRV Error");
-    EXPECT_NE(presenter.shown[0].text.find(" procedure GetConfiguration: "), std::string::npos);
+    ASSERT_EQ(presenter.messages.size(), 3u);  // one per default folder
+    EXPECT_EQ(presenter.messages[0].title, "CRV Error");
+    EXPECT_NE(presenter.messages[0].text.find(" procedure GetConfiguration: "), std::string::npos);
     EXPECT_EQ(state.NavLevelMin, -99);
     EXPECT_EQ(state.ModelType, "SCI");
     EXPECT_EQ(store.get("Paths", "Data Folder"), dir / "afile/Corvane/Data/");
@@ -218,10 +218,10 @@ TEST_F(Configuration, AnUnreadableStoreIsReportedAndKeptByteForByte) {
     while (stored.size() <= (1u << 20)) stored += "Note=" + std::string(100, 'x') + "\r\n";
     testing::writeBytes(settingsPath, stored);
     load();
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].title, "CRV Error");
-    EXPECT_NE(presenter.shown[0].text.find(" procedure GetConfiguration: "), std::string::npos);
-    EXPECT_NE(presenter.shown[0].text.find(settingsPath), std::string::npos) << presenter.shown[0].text;
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].title, "CRV Error");
+    EXPECT_NE(presenter.messages[0].text.find(" procedure GetConfiguration: "), std::string::npos);
+    EXPECT_NE(presenter.messages[0].text.find(settingsPath), std::string::npos) << presenter.messages[0].text;
     EXPECT_EQ(state.DataFolder, env.workRoot + "Data/");  // the defaults, for this run
     EXPECT_EQ(state.ModelType, "SCI");
     EXPECT_FALSE(SavePaths(state, store));

@@ -55,14 +55,14 @@ TEST(CheckDatabases, NamesTheMissingDatabasesInItsWarning) {
     AppState none;
     RecordingPresenter presenter;
     EXPECT_FALSE(CheckDatabases(none, true, presenter));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].text, head + "\t FM database \r\t Navaid and/or COM database \r" + tail);
-    EXPECT_EQ(presenter.shown[0].title, "Warning");
-    EXPECT_EQ(presenter.shown[0].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].text, head + "\t FM database \r\t Navaid and/or COM database \r" + tail);
+    EXPECT_EQ(presenter.messages[0].title, "Warning");
+    EXPECT_EQ(presenter.messages[0].icon, MessageIcon::Exclamation);
 
     RecordingPresenter second;
     EXPECT_FALSE(CheckDatabases(none, false, second));
-    EXPECT_EQ(second.shown.at(0).text, head + "\t FM database \r" + tail);
+    EXPECT_EQ(second.messages.at(0).text, head + "\t FM database \r" + tail);
 
     // A flag whose file has gone is cleared before the check.
     AppState fmOnly;
@@ -72,10 +72,10 @@ TEST(CheckDatabases, NamesTheMissingDatabasesInItsWarning) {
     fmOnly.UseQVADB = 1;
     RecordingPresenter third;
     EXPECT_TRUE(CheckDatabases(fmOnly, false, third));
-    EXPECT_TRUE(third.shown.empty());
+    EXPECT_TRUE(third.messages.empty());
     EXPECT_EQ(fmOnly.UseQVADB, 0);
     EXPECT_FALSE(CheckDatabases(fmOnly, true, third));
-    EXPECT_EQ(third.shown.at(0).text, head + "\t Navaid and/or COM database \r" + tail);
+    EXPECT_EQ(third.messages.at(0).text, head + "\t Navaid and/or COM database \r" + tail);
 }
 
 TEST(PlaceForm, KeepsTheDialogInsideTheWorkAreaAndMovesTheMainWindowAlong) {
@@ -147,12 +147,12 @@ TEST(PaintGradient, BandsAreThickEnoughToLeaveNoGaps) {
 TEST(ShowUnexpectedError, NamesTheProcedureOnItsSecondLine) {
     RecordingPresenter presenter;
     ShowUnexpectedError(presenter, "RunSimulation", "Disk full");
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].text,
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].text,
               " An unexpected error has occurred in \r procedure RunSimulation: \r\r Disk full ");
-    EXPECT_EQ(presenter.shown[0].title, "CRV Error");
-    EXPECT_EQ(presenter.shown[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(presenter.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(presenter.messages[0].title, "CRV Error");
+    EXPECT_EQ(presenter.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(presenter.messages[0].buttons, MessageButtons::Ok);
 }
 
 }  // namespace

@@ -9,21 +9,6 @@ namespace {
 
 using testing::RecordingPresenter;
 
-class FakeBox : public FieldControl {
-public:
-    explicit FakeBox(std::string text, std::string mask = {}) : text_(std::move(text)), mask_(std::move(mask)) {}
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-    std::string mask() const override { return mask_; }
-    void setMask(const std::string& mask) override { mask_ = mask; }
-    int selStart() const override { return caret_; }
-    void setSelStart(int caret) override { caret_ = caret; }
-
-    std::string text_;
-    std::string mask_;
-    int caret_ = 0;
-};
-
 const std::string deg = "\xB0";
 
 struct ValidateCase {
@@ -74,19 +59,19 @@ TEST(ValidateField, ChecksAndRewritesEachKind) {
         {9, 0, 0, 0, 0, " x ", true, " x ", ""},
     };
     for (const auto& c : cases) {
-        FakeBox box(c.typed);
+        TextBox box(c.typed);
         FieldCheck field{&box, c.min, c.max, 0, c.kind, c.width, c.decimals};
         RecordingPresenter presenter;
         EXPECT_EQ(ValidateField(field, presenter), c.valid) << c.kind << " '" << c.typed << "'";
-        EXPECT_EQ(box.text_, c.textAfter) << c.kind << " '" << c.typed << "'";
+        EXPECT_EQ(box.value, c.textAfter) << c.kind << " '" << c.typed << "'";
         if (c.message.empty()) {
-            EXPECT_TRUE(presenter.shown.empty()) << c.kind << " '" << c.typed << "'";
+            EXPECT_TRUE(presenter.messages.empty()) << c.kind << " '" << c.typed << "'";
         } else {
-            ASSERT_EQ(presenter.shown.size(), 1u) << c.kind << " '" << c.typed << "'";
-            EXPECT_EQ(presenter.shown[0].text, c.message);
-            EXPECT_EQ(presenter.shown[0].title, "Input Error");
-            EXPECT_EQ(presenter.shown[0].icon, MessageIcon::Exclamation);
-            EXPECT_EQ(presenter.shown[0].buttons, MessageButtons::Ok);
+            ASSERT_EQ(presenter.messages.size(), 1u) << c.kind << " '" << c.typed << "'";
+            EXPECT_EQ(presenter.messages[0].text, c.message);
+            EXPECT_EQ(presenter.messages[0].title, "Input Error");
+            EXPECT_EQ(presenter.messages[0].icon, MessageIcon::Exclamation);
+            EXPECT_EQ(presenter.messages[0].buttons, MessageButtons::Ok);
         }
     }
 }
@@ -110,7 +95,7 @@ TEST(FilterKeyPress, AcceptsEachKindsCharacters) {
         {7, 'q', KeyVerdict::Passed, 'Q'},
     };
     for (const auto& c : cases) {
-        FakeBox box("");
+        TextBox box("");
         FieldCheck field{&box, 0, 0, 0, c.kind, 0, 0};
         std::int16_t key = static_cast<unsigned char>(c.key);
         EXPECT_EQ(FilterKeyPress(field, key), c.verdict) << c.kind << " '" << c.key << "'";
@@ -133,7 +118,7 @@ TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
         {4, 0x92, KeyVerdict::Rejected}, {5, 0x9C, KeyVerdict::Rejected},
     };
     for (const auto& c : cases) {
-        FakeBox box("");
+        TextBox box("");
         box.setMask("N ##\xB0 ##' ##\"");
         FieldCheck field{&box, 1, 90, 0, c.kind, 0, 1};
         std::int16_t key = c.key;
@@ -141,7 +126,7 @@ TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
         EXPECT_EQ(key, c.verdict == KeyVerdict::Passed ? c.key : 0) << c.kind << " " << c.key;
     }
     for (const std::int32_t kind : {0, 2, 3, 4, 5, 6, 7}) {
-        FakeBox box("");
+        TextBox box("");
         box.setMask("N ##\xB0 ##' ##\"");
         FieldCheck field{&box, 1, 90, 0, kind, 0, 1};
         std::int16_t key = kKeyNotInCodePage;
@@ -153,7 +138,7 @@ TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
 
 TEST(FilterKeyPress, PutsDigitsIntoTheMasksDigitPlaces) {
     const std::string mask = "N ##" + deg + " ##' ##\"";  // digit places at 2,3 6,7 10,11
-    FakeBox box("N 38" + deg + " 30' 00\"", mask);
+    TextBox box("N 38" + deg + " 30' 00\"", mask);
     FieldCheck field{&box, 1, 90, 0, kFieldLatLon, 0, 1};
 
     struct Step {
@@ -169,40 +154,40 @@ TEST(FilterKeyPress, PutsDigitsIntoTheMasksDigitPlaces) {
         {11, '9', KeyVerdict::Swallowed, 13, 11},  // the last place: caret to the end of the mask
     };
     for (const auto& s : steps) {
-        box.caret_ = s.caret;
+        box.caret = s.caret;
         std::int16_t key = s.digit;
         EXPECT_EQ(FilterKeyPress(field, key), s.verdict) << s.caret;
         EXPECT_EQ(key, 0);
-        EXPECT_EQ(box.caret_, s.caretAfter) << s.caret;
-        EXPECT_EQ(box.text_[s.written], s.digit) << s.caret;
+        EXPECT_EQ(box.caret, s.caretAfter) << s.caret;
+        EXPECT_EQ(box.value[s.written], s.digit) << s.caret;
     }
-    EXPECT_EQ(box.text_, "N 45" + deg + " 10' 09\"");
+    EXPECT_EQ(box.value, "N 45" + deg + " 10' 09\"");
 
-    box.caret_ = 12;  // after the last place
+    box.caret = 12;  // after the last place
     std::int16_t key = '3';
     EXPECT_EQ(FilterKeyPress(field, key), KeyVerdict::Rejected);
     EXPECT_EQ(key, 0);
 }
 
 TEST(FilterKeyPress, TurnsTheHemisphereWithItsOwnLettersOnly) {
-    FakeBox lat("N 38" + deg + " 30' 00\"", "N ##" + deg + " ##' ##\"");
+    TextBox lat("N 38" + deg + " 30' 00\"", "N ##" + deg + " ##' ##\"");
     FieldCheck latField{&lat, 1, 90, 0, kFieldLatLon, 0, 1};
-    lat.caret_ = 7;
+    lat.caret = 7;
     std::int16_t key = 's';
     EXPECT_EQ(FilterKeyPress(latField, key), KeyVerdict::Swallowed);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(lat.mask_[0], 'S');
-    EXPECT_EQ(lat.text_[0], 'S');
-    EXPECT_EQ(lat.caret_, 2);
+    EXPECT_EQ(lat.maskText[0], 'S');
+    EXPECT_EQ(lat.value[0], 'S');
+    EXPECT_EQ(lat.caret, 2);
     key = 'E';
     EXPECT_EQ(FilterKeyPress(latField, key), KeyVerdict::Rejected);
-    EXPECT_EQ(lat.mask_[0], 'S');
+    EXPECT_EQ(lat.maskText[0], 'S');
 
-    FakeBox lon("W 077" + deg + " 15.00'", "W ###" + deg + " ##.##'");
+    TextBox lon("W 077" + deg + " 15.00'", "W ###" + deg + " ##.##'");
     FieldCheck lonField{&lon, 2, 180, 0, kFieldLatLon, 0, 3};
     key = 'e';
     EXPECT_EQ(FilterKeyPress(lonField, key), KeyVerdict::Swallowed);
-    EXPECT_EQ(lon.mask_[0], 'E');
+    EXPECT_EQ(lon.maskText[0], 'E');
     key = 'N';
     EXPECT_EQ(FilterKeyPress(lonField, key), KeyVerdict::Rejected);
     key = '.';  // the full stop always passes

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "special_files.h"
+#include "crv/testing/special_files.h"
 #include "test_support.h"
 
 namespace crv::common {
@@ -119,7 +119,7 @@ TEST_F(Descriptions, AFolderWithoutTheRunCopyGetsNumberedStations) {
 // The browser reads a run copy and first lines while it lists a folder: a
 // special file in their place returns at once with placeholders or no tip.
 TEST_F(Descriptions, SpecialFilesGiveNumberedStationsAndNoTip) {
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         ScratchFolder run;
         if (!special.make(run.path() + "Rfi.plt") || !special.make(run.path() + "FmHor01.pat")) continue;

@@ -45,15 +45,15 @@ TEST_F(Housekeeping, NavaidSearchFilesAloneAreNoPreviousOutputForModes1And2) {
         bool cancel = true;
         CheckOutputDir(out, mode, true, cancel, presenter);
         EXPECT_FALSE(cancel);
-        EXPECT_TRUE(presenter.shown.empty());
+        EXPECT_TRUE(presenter.messages.empty());
     }
     bool cancel = true;
     CheckOutputDir(out, 0, true, cancel, presenter);
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].text, checkOutputDirText(0));
-    EXPECT_EQ(presenter.shown[0].title, "Warning");
-    EXPECT_EQ(presenter.shown[0].buttons, MessageButtons::OkCancel);
-    EXPECT_EQ(presenter.shown[0].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].text, checkOutputDirText(0));
+    EXPECT_EQ(presenter.messages[0].title, "Warning");
+    EXPECT_EQ(presenter.messages[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(presenter.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_FALSE(cancel);
     EXPECT_FALSE(has("nav@ABCD.plt"));
     EXPECT_FALSE(has("nav@ABCD.txt"));
@@ -64,14 +64,14 @@ TEST_F(Housekeeping, AMetafileAloneAsksNothingAndDeletesNothing) {
     bool cancel = true;
     CheckOutputDir(out, 0, true, cancel, presenter);
     EXPECT_FALSE(cancel);
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.messages.empty());
     EXPECT_TRUE(has("Plot1.emf"));
 }
 
 TEST_F(Housekeeping, CancelKeepsEveryFile) {
     put("Rfi.txt");
     put("01____A2.plt");
-    presenter.answer = MessageAnswer::Cancel;
+    presenter.answers = {MessageAnswer::Cancel};
     bool cancel = false;
     CheckOutputDir(out, 2, true, cancel, presenter);
     EXPECT_TRUE(cancel);
@@ -90,7 +90,7 @@ TEST_F(Housekeeping, RunFoldersGoButOtherFoldersAreNeverTouched) {
     testing::writeBytes(out + "keep/x.plt", "x");
     bool cancel = false;
     CheckOutputDir(out, 2, true, cancel, presenter);
-    EXPECT_EQ(presenter.shown.size(), 1u);  // the run folder alone counts as output
+    EXPECT_EQ(presenter.messages.size(), 1u);  // the run folder alone counts as output
     EXPECT_FALSE(has("run1"));
     EXPECT_TRUE(has("keep/x.plt"));
 }
@@ -115,7 +115,7 @@ TEST_F(Housekeeping, EachModeKeepsItsSearchFiles) {
         bool cancel = true;  // not asking: left as the caller set it
         CheckOutputDir(out, c.mode, false, cancel, presenter);
         EXPECT_TRUE(cancel);
-        EXPECT_TRUE(presenter.shown.empty());
+        EXPECT_TRUE(presenter.messages.empty());
         for (const auto& name : all) {
             const bool keep = std::find(c.kept.begin(), c.kept.end(), name) != c.kept.end();
             EXPECT_EQ(has(name), keep) << "mode " << c.mode << " " << name;
@@ -157,7 +157,7 @@ TEST_F(Housekeeping, AnEmptyFolderSettingNamesNoFolderAndDeletesNothing) {
     DeleteOutputFiles(0, "");
     ASSERT_EQ(::chdir(previous), 0);
     EXPECT_FALSE(cancel);
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.messages.empty());
     EXPECT_TRUE(has("01____A2.plt"));
     EXPECT_TRUE(has("Rfi.txt"));
     EXPECT_TRUE(has("Rcvr_Loc.plx"));
@@ -167,7 +167,7 @@ TEST_F(Housekeeping, AMissingOutputFolderAsksNothing) {
     bool cancel = true;
     CheckOutputDir(dir / "nowhere/", 0, true, cancel, presenter);
     EXPECT_FALSE(cancel);
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.messages.empty());
 }
 
 }  // namespace

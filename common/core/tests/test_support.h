@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures shared by the common core tests: a presenter that records what
-// would have been shown, and the shared scratch folder and file helpers.
+// Fixtures shared by the common core tests: the recording presenter, and the
+// shared scratch folder and file helpers (testing/).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,24 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "crv/common/messages.h"
 #include "crv/testing/files.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace crv::common::testing {
 
-class RecordingPresenter : public MessagePresenter {
-public:
-    MessageAnswer present(const Message& message) override {
-        shown.push_back(message);
-        return answer;
-    }
-    std::vector<Message> shown;
-    MessageAnswer answer = MessageAnswer::Ok;
-};
-
-// The shared scratch folder and whole-file helpers (testing/).
 using crv::testing::existsAt;
 using crv::testing::readBytes;
+using crv::testing::RecordingPresenter;
 using crv::testing::ScratchFolder;
 using crv::testing::writeBytes;
 

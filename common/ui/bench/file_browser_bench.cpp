@@ -18,7 +18,7 @@
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/testing/files.h"
-#include "crv/testing/qt/recording_presenter.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace {
 

@@ -26,6 +26,24 @@ QPushButton* DialogButtons::add(QPushButton* button, ButtonRole role) {
     return button;
 }
 
+QPushButton* DialogButtons::addOk(QWidget* owner) {
+    return add(new QPushButton(QStringLiteral("OK"), owner), AcceptRole);
+}
+
+QPushButton* DialogButtons::addCancel(QWidget* owner) {
+    return add(new QPushButton(QStringLiteral("Cancel"), owner), RejectRole);
+}
+
+QPushButton* DialogButtons::addHelp(QWidget* owner) {
+    return add(new QPushButton(QStringLiteral("Help"), owner), HelpRole);
+}
+
+DialogButtons::OkCancelHelp DialogButtons::addOkCancelHelp(QWidget* owner) {
+    QPushButton* ok = addOk(owner);
+    QPushButton* cancel = addCancel(owner);
+    return {ok, cancel, addHelp(owner)};
+}
+
 // The box lays its buttons out after the desktop's custom each time one is
 // added or the style changes; here they go back into the order they came in.
 void DialogButtons::layOut() {

@@ -110,9 +110,10 @@ frmFileSel::frmFileSel(const crv::common::AppState& state, crv::common::MessageP
     cboFileTypes_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(cboFileTypes_, &QComboBox::currentIndexChanged, this, [this](int i) { typeChosen(i); });
     auto* buttons = new DialogButtons(Qt::Horizontal, DialogButtons::Space::None, this);
-    cmdOK_ = buttons->add(new QPushButton(tr("OK"), this), QDialogButtonBox::AcceptRole);
-    cmdCancel_ = buttons->add(new QPushButton(tr("Cancel"), this), QDialogButtonBox::RejectRole);
-    cmdHelp_ = buttons->add(new QPushButton(tr("Help"), this), QDialogButtonBox::HelpRole);
+    const auto standard = buttons->addOkCancelHelp(this);
+    cmdOK_ = standard.ok;
+    cmdCancel_ = standard.cancel;
+    cmdHelp_ = standard.help;
     cmdOK_->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmFileSel::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &frmFileSel::reject);

@@ -38,9 +38,9 @@ frmOptions::frmOptions(crv::common::AppState& state, crv::platform::SettingsStor
     connect(optAnimationOn_, &QRadioButton::toggled, this, [this](bool on) { model_.animationOn = on; });
 
     auto* buttons = new DialogButtons(Qt::Vertical, DialogButtons::Space::After, this);
-    ok_ = buttons->add(new QPushButton(tr("OK"), this), QDialogButtonBox::AcceptRole);
-    cancel_ = buttons->add(new QPushButton(tr("Cancel"), this), QDialogButtonBox::RejectRole);
-    buttons->add(new QPushButton(tr("Help"), this), QDialogButtonBox::HelpRole);
+    const auto standard = buttons->addOkCancelHelp(this);
+    ok_ = standard.ok;
+    cancel_ = standard.cancel;
     ok_->setDefault(true);
     auto* frames = new QVBoxLayout;
     frames->addWidget(fraResults);

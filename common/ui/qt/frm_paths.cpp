@@ -129,9 +129,10 @@ frmPaths::frmPaths(crv::common::AppState& state, crv::platform::SettingsStore& s
     tabs_->setCurrentIndex(0);
 
     auto* buttons = new DialogButtons(Qt::Horizontal, DialogButtons::Space::Before, this);
-    ok_ = buttons->add(new QPushButton(tr("OK"), this), QDialogButtonBox::AcceptRole);
-    cancel_ = buttons->add(new QPushButton(tr("Cancel"), this), QDialogButtonBox::RejectRole);
-    help_ = buttons->add(new QPushButton(tr("Help"), this), QDialogButtonBox::HelpRole);
+    const auto standard = buttons->addOkCancelHelp(this);
+    ok_ = standard.ok;
+    cancel_ = standard.cancel;
+    help_ = standard.help;
     ok_->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);

@@ -24,8 +24,8 @@
 #include "crv/common/ui/qt/program_messages.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace ui = crv::common::ui;
 
@@ -233,13 +233,6 @@ private slots:
     // over a read-only file: they go beside it, and the job's report says
     // why the chosen file was passed over.
     void printedPagesGoBesideWhatIsNotAWritableFile() {
-        struct Recorder : crv::common::MessagePresenter {
-            std::vector<crv::common::Message> shown;
-            crv::common::MessageAnswer present(const crv::common::Message& m) override {
-                shown.push_back(m);
-                return crv::common::MessageAnswer::Ok;
-            }
-        };
         QTemporaryDir dir;
         QFile victim(dir.filePath("notes.pdf"));
         QVERIFY(victim.open(QIODevice::WriteOnly));
@@ -256,13 +249,13 @@ private slots:
         QFile pages(used);  // as the job writes it
         QVERIFY(pages.open(QIODevice::WriteOnly));
         pages.close();
-        Recorder recorder;
+        crv::testing::RecordingPresenter recorder;
         ui::reportPrintedFiles(recorder);
-        QCOMPARE(recorder.shown.size(), std::size_t{1});
+        QCOMPARE(recorder.messages.size(), std::size_t{1});
         const std::string path = ui::pathFromQt(link);
-        QCOMPARE(recorder.shown[0].text, " Could not create " + path +
-                                             ": it is a symbolic link \r The pages were written to \r " +
-                                             ui::pathFromQt(used) + " ");
+        QCOMPARE(recorder.messages[0].text, " Could not create " + path +
+                                                ": it is a symbolic link \r The pages were written to \r " +
+                                                ui::pathFromQt(used) + " ");
         QVERIFY(victim.open(QIODevice::ReadOnly));
         QCOMPARE(victim.readAll(), QByteArray("notes"));
     }
@@ -270,13 +263,6 @@ private slots:
     // The report names the pages' files by their own bytes, a name holding
     // what Windows-1252 lacks too: a "?" in its place would name no file.
     void printedFilesAreNamedAsTheyAre() {
-        struct Recorder : crv::common::MessagePresenter {
-            std::vector<crv::common::Message> shown;
-            crv::common::MessageAnswer present(const crv::common::Message& m) override {
-                shown.push_back(m);
-                return crv::common::MessageAnswer::Ok;
-            }
-        };
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -287,13 +273,13 @@ private slots:
             QFile pages(ui::nextPrintFile(printer));
             QVERIFY(pages.open(QIODevice::WriteOnly));
         }
-        Recorder recorder;
+        crv::testing::RecordingPresenter recorder;
         ui::reportPrintedFiles(recorder);
-        QCOMPARE(recorder.shown.size(), std::size_t{1});
-        QCOMPARE(recorder.shown[0].text, " The pages were written to 2 files in \r " + ui::pathFromQt(dir.path()) +
-                                             ": \r \xC5\x81\xC3\xB3"
-                                             "d\xC5\xBA.pdf to \xC5\x81\xC3\xB3"
-                                             "d\xC5\xBA (2).pdf ");
+        QCOMPARE(recorder.messages.size(), std::size_t{1});
+        QCOMPARE(recorder.messages[0].text, " The pages were written to 2 files in \r " + ui::pathFromQt(dir.path()) +
+                                                ": \r \xC5\x81\xC3\xB3"
+                                                "d\xC5\xBA.pdf to \xC5\x81\xC3\xB3"
+                                                "d\xC5\xBA (2).pdf ");
     }
 
     void setUpPrinterOffersPagesOnlyWithBothNumbers() {

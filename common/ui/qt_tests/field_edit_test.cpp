@@ -10,8 +10,8 @@
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/lat_lon_edit.h"
 #include "crv/common/ui/qt/message_presenter.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 using crv::common::ui::FieldEdit;
 using crv::common::ui::LatLonEdit;

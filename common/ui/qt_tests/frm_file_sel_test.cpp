@@ -13,8 +13,8 @@
 
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "crv/common/ui/qt/message_presenter.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 #include "file_browser_fixture.h"
 
 using crv::common::MessageAnswer;

@@ -11,8 +11,8 @@
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/program_messages.h"
 #include "crv/platform/message_box.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace ui = crv::common::ui;
 using crv::common::Message;

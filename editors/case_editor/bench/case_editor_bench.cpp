@@ -13,7 +13,7 @@
 #include "../qt/rf_table_model.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/testing/flat_earth.h"
-#include "crv/testing/qt/recording_presenter.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace fs = std::filesystem;
 using namespace crv::editors;

@@ -69,14 +69,14 @@ frmRelAngle::frmRelAngle(float locAngle, float gridAngle, crv::common::MessagePr
 
     using crv::common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Vertical, DialogButtons::Space::After, this);
-    auto* okButton = buttons->add(new QPushButton("OK", this), QDialogButtonBox::AcceptRole);
+    auto* okButton = buttons->addOk(this);
     okButton->setObjectName("cmdOK");
     okButton->setDefault(false);
     okButton->setAutoDefault(false);
-    auto* cancelButton = buttons->add(new QPushButton("Cancel", this), QDialogButtonBox::RejectRole);
+    auto* cancelButton = buttons->addCancel(this);
     cancelButton->setObjectName("cmdCancel");
     cancelButton->setAutoDefault(false);
-    auto* helpButton = buttons->add(new QPushButton("Help", this), QDialogButtonBox::HelpRole);
+    auto* helpButton = buttons->addHelp(this);
     helpButton->setObjectName("cmdHelp");
     helpButton->setAutoDefault(false);
 

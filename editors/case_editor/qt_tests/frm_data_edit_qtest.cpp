@@ -34,8 +34,8 @@
 #include "crv/editors/case_editor/qt/edit_data_file.h"
 #include "crv/testing/files.h"
 #include "crv/testing/flat_earth.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 using crv::testing::RecordingPresenter;
 

@@ -9,7 +9,7 @@
 #include "crv/editors/case_editor/case_editor_controller.h"
 #include "crv/testing/files.h"
 #include "crv/testing/flat_earth.h"
-#include "recording.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace fs = std::filesystem;
 using crv::testing::readBytes;
@@ -60,7 +60,7 @@ struct Workspace : ::testing::Test {
     FieldDictionary dict = FieldDictionary::forEdition(crv::resources::Edition::Field);
     crv::common::AppState app;
     std::unique_ptr<crv::platform::SettingsStore> store;
-    test::Recorder presenter;
+    crv::testing::RecordingPresenter presenter;
     std::vector<crv::common::Message> loadMessages;
     EditorServices services;
     std::unique_ptr<CaseEditorController> ed;

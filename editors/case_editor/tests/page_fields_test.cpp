@@ -3,7 +3,7 @@
 
 #include "crv/editors/case_editor/page_fields.h"
 #include "crv/editors/case_file.h"
-#include "recording.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;
 using crv::resources::Edition;
@@ -28,7 +28,7 @@ struct Fixture {
     }
     FieldDictionary dict;
     EditorState state;
-    test::Recorder presenter;
+    crv::testing::RecordingPresenter presenter;
     PageFields pages;
     FieldBox& f(int n) { return *pages.field(n); }
     // Types a text into a field as keys, as the window forwards them.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "crv/editors/case_editor/rel_angle.h"
-#include "recording.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;
 
@@ -25,7 +25,7 @@ TEST(RelAngle, PresetAndResult) {
         {359.5f, 359.5f, Orientation::Center, " 0", Orientation::Center, nullptr, 359.5f},
     };
     for (const Case& c : cases) {
-        test::Recorder presenter;
+        crv::testing::RecordingPresenter presenter;
         RelAngleLogic d(c.course, c.grid);
         EXPECT_EQ(d.orientation(), c.preset) << c.course << " " << c.grid;
         EXPECT_EQ(d.text(), c.box);
@@ -40,7 +40,7 @@ TEST(RelAngle, PresetAndResult) {
 // A grid angle far from the course is shown whole and refused, never cut to
 // its first two digits.
 TEST(RelAngle, AngleBeyondTheRangeIsShownWholeAndRefused) {
-    test::Recorder presenter;
+    crv::testing::RecordingPresenter presenter;
     RelAngleLogic d(90, 190);
     EXPECT_EQ(d.text(), "100");
     EXPECT_FALSE(d.validate(presenter));

@@ -4,7 +4,7 @@
 
 #include "crv/editors/case_editor/rf_table_editor.h"
 #include "crv/editors/case_file.h"
-#include "recording.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;
 
@@ -38,7 +38,7 @@ struct Fixture : ::testing::Test {
     }
     FieldDictionary dict = FieldDictionary::forEdition(crv::resources::Edition::Field);
     EditorState state;
-    test::Recorder presenter;
+    crv::testing::RecordingPresenter presenter;
     RfTable table;
     RfTableEditor editor;
 };

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "crv/testing/files.h"
-#include "special_files.h"
+#include "crv/testing/special_files.h"
 
 namespace fs = std::filesystem;
 using crv::testing::readBytes;
@@ -83,10 +83,10 @@ TEST_F(CaseDocumentTest, UnreadableFilesAreNamedAndTheCaseStays) {
     CaseDocument doc(fld());
     ASSERT_TRUE(doc.open(write("a.dat", caseText({rf("QKAA   ", "106.100", " 1")})).string(), noBearing));
     const CaseData before = doc.caseData();
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         const std::string path = (dir_ / "special.dat").string();
-        crv::test_files::removeSpecial(path);
+        crv::testing::removeSpecial(path);
         if (!special.make(path)) continue;
         auto r = doc.open(path, noBearing);
         ASSERT_FALSE(r);

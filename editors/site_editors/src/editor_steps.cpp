@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "text_field.h"
 
@@ -81,10 +82,6 @@ bool readOrReport(common::MessagePresenter& presenter, const std::string& path, 
     return false;
 }
 
-std::string trimBlanks(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
+std::string trimBlanks(const std::string& s) { return std::string(crv::platform::trimBlanks(s)); }
 
 }  // namespace crv::editors::detail

@@ -1,27 +1,19 @@
 #pragma once
-// A text held in a string, as the field checks read and rewrite it.
+// Field checks of texts the editors hold, and the parts of a path.
 #include <string>
 
 #include "crv/common/field_check.h"
 
 namespace crv::editors::detail {
 
-class StringField : public common::FieldControl {
-public:
-    explicit StringField(std::string& text) : text_(text) {}
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-
-private:
-    std::string& text_;
-};
-
 // Checks `text` against a field record; the text is rewritten in its normal
 // form when valid. The check's own message goes through the presenter.
 inline bool checkText(std::string& text, common::FieldCheck record, common::MessagePresenter& presenter) {
-    StringField field(text);
+    common::TextBox field(text);
     record.control = &field;
-    return common::ValidateField(record, presenter);
+    const bool valid = common::ValidateField(record, presenter);
+    text = field.value;
+    return valid;
 }
 
 // The folder (ending in "/") and the name of a path.

@@ -1,6 +1,7 @@
 #pragma once
-// A scripted program around the editors: answers questions from a queue,
-// records every message and what the dialogs were asked.
+// A scripted program around the editors: its presenter is the shared
+// recording one (answers from a queue, records every message); it records
+// what the dialogs were asked.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -8,10 +9,11 @@
 
 #include "crv/editors/site_editor_host.h"
 #include "crv/testing/files.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace crv::editors::test {
 
-class FakeHost : public SiteEditorHost, public common::MessagePresenter {
+class FakeHost : public SiteEditorHost, public crv::testing::RecordingPresenter {
 public:
     FakeHost() {
         folder = scratch_.path();
@@ -19,14 +21,6 @@ public:
         app.TempFolder = folder;
     }
 
-    common::MessageAnswer present(const common::Message& m) override {
-        messages.push_back(m);
-        if (answers.empty())
-            return m.buttons == common::MessageButtons::Ok ? common::MessageAnswer::Ok : common::MessageAnswer::Cancel;
-        const auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
     common::MessagePresenter& presenter() override { return *this; }
     common::AppState& state() override { return app; }
     void savePaths() override { ++pathSaves; }
@@ -50,8 +44,6 @@ public:
 
     std::string folder;
     common::AppState app;
-    std::deque<common::MessageAnswer> answers;
-    std::vector<common::Message> messages;
     std::deque<std::string> openPaths, savePaths_;
     std::vector<std::pair<int, bool>> browsed;
     std::vector<FileDialogRequest> saveRequests, openRequests;

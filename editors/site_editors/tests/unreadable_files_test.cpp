@@ -5,8 +5,8 @@
 #include "crv/common/data_file_read.h"
 #include "crv/editors/rcvr_points_editor.h"
 #include "crv/editors/user_data_editor.h"
+#include "crv/testing/special_files.h"
 #include "fake_host.h"
-#include "special_files.h"
 
 using namespace crv::editors;
 using crv::formats::newUserData;
@@ -32,7 +32,7 @@ void expectRefusal(const FakeHost& host, const std::string& verb, const std::str
 }  // namespace
 
 TEST(UnreadableFiles, PatternEditorKeepsItsData) {
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         FakeHost host;
         test::writeBytes(host.folder + "good.pat", patternFile());
@@ -54,7 +54,7 @@ TEST(UnreadableFiles, PatternEditorKeepsItsData) {
 }
 
 TEST(UnreadableFiles, CalibrationEditorRefusesTheFile) {
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         FakeHost host;
         UserDataEditor ed(host, false);
@@ -68,7 +68,7 @@ TEST(UnreadableFiles, CalibrationEditorRefusesTheFile) {
 }
 
 TEST(UnreadableFiles, PointsEditorOpenAndImportKeepTheList) {
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         FakeHost host;
         test::writeBytes(host.folder + "good.pts", "Kept points\r\n 0 \r\n 5.500  120.0   2000\r\n");

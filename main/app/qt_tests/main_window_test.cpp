@@ -23,8 +23,8 @@
 #include "crv/main/dialogs/qt/frm_prop_data.h"
 #include "crv/main/dialogs/qt/frm_prop_sel.h"
 #include "crv/testing/files.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::main;
 using namespace crv::main::qt;

@@ -14,7 +14,7 @@
 #include "crv/editors/site_editors/qt/frm_user_data.h"
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/program_wiring.h"
-#include "crv/testing/qt/recording_presenter.h"
+#include "crv/testing/recording_presenter.h"
 #include "crv/viewers/plot_dialogs/qt/plot_dialogs.h"
 #include "crv/viewers/plot_window/qt/frm_plot_screen.h"
 #include "crv/viewers/report_window/qt/frm_report.h"

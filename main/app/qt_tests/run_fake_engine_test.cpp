@@ -15,7 +15,7 @@
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/run_wiring.h"
 #include "crv/main/run/run_controller.h"
-#include "crv/testing/qt/recording_presenter.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::main;
 using namespace crv::main::qt;

@@ -29,8 +29,8 @@
 #include "crv/main/dialogs/qt/frm_srch_par.h"
 #include "crv/main/dialogs/qt/selection_list.h"
 #include "crv/platform/text_file.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::main;
 using namespace crv::main::qt;

@@ -14,9 +14,10 @@
 #include <sys/stat.h>
 
 #include "crv/common/configuration.h"
-#include "crv/common/output_housekeeping.h"
 #include "crv/common/dialog_services.h"
+#include "crv/common/output_housekeeping.h"
 #include "crv/main/app/main_controller.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::main;
 using crv::common::AppState;
@@ -25,17 +26,7 @@ using crv::common::MessageAnswer;
 
 namespace {
 
-struct Recorder : crv::common::MessagePresenter {
-    MessageAnswer present(const Message& m) override {
-        messages.push_back(m);
-        if (answers.empty()) return m.buttons == crv::common::MessageButtons::OkCancel ? MessageAnswer::Ok : MessageAnswer::Ok;
-        const MessageAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<Message> messages;
-    std::deque<MessageAnswer> answers;
-};
+using Recorder = crv::testing::RecordingPresenter;
 
 struct FakeRun : RunControl {
     std::vector<std::string> calls;

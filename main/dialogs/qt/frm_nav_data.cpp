@@ -68,10 +68,11 @@ frmNavData::frmNavData(crv::common::AppState& state, crv::platform::SettingsStor
 
     using crv::common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Vertical, DialogButtons::Space::After, this);
-    ok_ = buttons->add(new QPushButton(QStringLiteral("OK"), this), QDialogButtonBox::AcceptRole);
+    const auto standard = buttons->addOkCancelHelp(this);
+    ok_ = standard.ok;
     ok_->setObjectName(QStringLiteral("cmdOK"));
-    cancel_ = buttons->add(new QPushButton(QStringLiteral("Cancel"), this), QDialogButtonBox::RejectRole);
-    auto* help = buttons->add(new QPushButton(QStringLiteral("Help"), this), QDialogButtonBox::HelpRole);
+    cancel_ = standard.cancel;
+    auto* help = standard.help;
     markNoValidate(cancel_);
     markNoValidate(help);  // help is read without the field being checked
     for (auto* b : {ok_, cancel_, help}) b->setAutoDefault(false);

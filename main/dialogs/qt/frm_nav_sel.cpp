@@ -42,9 +42,8 @@ frmNavSel::frmNavSel(NavaidList list, const std::string& modelType, QWidget* par
 
     using crv::common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Horizontal, DialogButtons::Space::Before, this);
-    ok_ = buttons->add(new QPushButton(QStringLiteral("OK"), this), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->add(new QPushButton(QStringLiteral("Cancel"), this), QDialogButtonBox::RejectRole);
-    auto* help = buttons->add(new QPushButton(QStringLiteral("Help"), this), QDialogButtonBox::HelpRole);
+    const auto [ok, cancel, help] = buttons->addOkCancelHelp(this);
+    ok_ = ok;
     for (auto* b : {ok_, cancel, help}) b->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(explain_);

@@ -58,9 +58,10 @@ frmPropData::frmPropData(crv::common::AppState& state, crv::platform::SettingsSt
 
     using crv::common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Vertical, DialogButtons::Space::After, this);
-    ok_ = buttons->add(new QPushButton(QStringLiteral("OK"), this), QDialogButtonBox::AcceptRole);
-    cancel_ = buttons->add(new QPushButton(QStringLiteral("Cancel"), this), QDialogButtonBox::RejectRole);
-    auto* help = buttons->add(new QPushButton(QStringLiteral("Help"), this), QDialogButtonBox::HelpRole);
+    const auto standard = buttons->addOkCancelHelp(this);
+    ok_ = standard.ok;
+    cancel_ = standard.cancel;
+    auto* help = standard.help;
     markNoValidate(cancel_);
     markNoValidate(help);  // help is read without the field being checked
     ok_->setDefault(false);

@@ -31,11 +31,11 @@ frmPropSel::frmPropSel(ProponentList list, QWidget* parent) : QDialog(parent), d
 
     using crv::common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Horizontal, DialogButtons::Space::Before, this);
-    ok_ = buttons->add(new QPushButton(QStringLiteral("OK"), this), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->add(new QPushButton(QStringLiteral("Cancel"), this), QDialogButtonBox::RejectRole);
+    ok_ = buttons->addOk(this);
+    auto* cancel = buttons->addCancel(this);
     // Manual closes the dialog as OK does, with manual entry chosen instead of a row.
     manual_ = buttons->add(new QPushButton(QStringLiteral("Manual"), this), QDialogButtonBox::AcceptRole);
-    auto* help = buttons->add(new QPushButton(QStringLiteral("Help"), this), QDialogButtonBox::HelpRole);
+    auto* help = buttons->addHelp(this);
     for (auto* b : {ok_, cancel, manual_, help}) b->setAutoDefault(false);
     auto* top = new QVBoxLayout(this);
     top->addWidget(list_);

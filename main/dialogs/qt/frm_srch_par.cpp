@@ -83,9 +83,8 @@ frmSrchPar::frmSrchPar(bool backCrs, int svType, float srchRad, const std::strin
 
     using crv::common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Horizontal, DialogButtons::Space::Before, this);
-    ok_ = buttons->add(new QPushButton(QStringLiteral("OK"), this), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->add(new QPushButton(QStringLiteral("Cancel"), this), QDialogButtonBox::RejectRole);
-    auto* help = buttons->add(new QPushButton(QStringLiteral("Help"), this), QDialogButtonBox::HelpRole);
+    const auto [ok, cancel, help] = buttons->addOkCancelHelp(this);
+    ok_ = ok;
     markNoValidate(cancel);
     markNoValidate(help);  // help is read without the field being checked
     for (auto* b : {ok_, cancel, help}) b->setAutoDefault(false);

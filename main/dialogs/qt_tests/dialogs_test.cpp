@@ -29,8 +29,8 @@
 #include "crv/main/dialogs/qt/frm_srch_par.h"
 #include "crv/main/dialogs/qt/selection_list.h"
 #include "crv/testing/files.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::main;
 using namespace crv::main::qt;
@@ -91,11 +91,9 @@ NavaidRules insideByName() {
 // Answers like a real message box does to the window behind it: the box takes
 // the activation and gives it back only after it has gone, so the dialog's
 // focus returns late, as on a real desktop.
-class BoxLikePresenter : public crv::common::MessagePresenter {
+class BoxLikePresenter : public RecordingPresenter {
 public:
-    std::vector<crv::common::Message> messages;
     crv::common::MessageAnswer present(const crv::common::Message& m) override {
-        messages.push_back(m);
         QWidget* owner = QApplication::activeWindow();
         QWidget box;
         box.setWindowTitle(QString::fromStdString(m.title));
@@ -105,7 +103,7 @@ public:
         box.hide();
         // As the window manager does once the box has gone.
         if (owner) owner->activateWindow();
-        return crv::common::MessageAnswer::Ok;
+        return RecordingPresenter::present(m);
     }
 };
 

@@ -14,10 +14,7 @@ using crv::formats::leftSet;
 using crv::formats::ParseLatLon;
 
 namespace {
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+std::string rtrim(const std::string& s) { return std::string(crv::platform::trimRight(s)); }
 }  // namespace
 
 ProponentItem ProponentItemOf(const std::string& line, int lineNumber) {

@@ -2,18 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "crv/common/messages.h"
 #include "crv/testing/files.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace crv::main::test {
 
-struct Recorder : crv::common::MessagePresenter {
-    crv::common::MessageAnswer present(const crv::common::Message& m) override {
-        messages.push_back(m);
-        return crv::common::MessageAnswer::Ok;
-    }
-    std::vector<crv::common::Message> messages;
-};
+using Recorder = crv::testing::RecordingPresenter;
 
 // A fresh folder under the test's temporary area, removed at the end.
 struct TempDir {

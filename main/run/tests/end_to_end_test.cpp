@@ -67,7 +67,7 @@ protected:
     void chooseProponent() {
         std::int32_t count = 0;
         controller().SearchForProponents(kIlsLat, kIlsLon, 10.0f, count);
-        ASSERT_GT(count, 0) << w().messages.texts();
+        ASSERT_GT(count, 0) << texts(w().messages);
         const auto hits = crlfLines(readBytes(w().temp("RfiSrch1.tmp")));
         ASSERT_EQ(hits.size(), static_cast<std::size_t>(count));
         for (const auto& h : hits)
@@ -80,7 +80,7 @@ protected:
     void chooseNavaid() {
         std::int32_t count = 0;
         controller().SearchForNavaids(count);
-        ASSERT_GT(count, 0) << w().messages.texts();
+        ASSERT_GT(count, 0) << texts(w().messages);
         for (const auto& line : crlfLines(readBytes(w().output("nav@QKAD.plt"))))
             if (line.substr(0, 4) == " QKV") w().state.NavaidRecord = (line + std::string(72, ' ')).substr(0, 72);
         ASSERT_FALSE(w().state.NavaidRecord.empty());
@@ -115,7 +115,7 @@ TEST_F(EndToEnd, NewCaseFromTheSearchesThenARun) {
     w().questions.savePath = w().data("QKV_new.dat");
     std::int32_t sources = 0;
     controller().SearchForRFSources(sources);
-    ASSERT_GT(sources, 0) << w().messages.texts();
+    ASSERT_GT(sources, 0) << texts(w().messages);
     const std::string plot = readBytes(w().output("fm@QKV.plt"));
     compareGolden("fm@QKV.plt", plot);
     compareGolden("fm@QKV.txt", readBytes(w().output("fm@QKV.txt")));
@@ -131,7 +131,7 @@ TEST_F(EndToEnd, NewCaseFromTheSearchesThenARun) {
     fs::create_directories(run);
     w().progress.events.clear();
     controller().RunSimulation(run, "QKV_new.dat");
-    EXPECT_TRUE(w().messages.shown.empty()) << w().messages.texts();
+    EXPECT_TRUE(w().messages.messages.empty()) << texts(w().messages);
     EXPECT_TRUE(fs::exists(run + "Rfi.txt"));
     EXPECT_EQ(readBytes(run + "Rfi.plt"), plot);
     const auto finals = w().progress.finals();
@@ -195,5 +195,5 @@ TEST_F(EndToEnd, CancelAtEachStageLeavesNothingBehind) {
     EXPECT_TRUE(fs::exists(run + "Rfi.plt"));
     EXPECT_FALSE(fs::exists(run + "Rfi.txt"));
     EXPECT_EQ(progress.finals().size(), 1u);
-    EXPECT_TRUE(w().messages.shown.empty()) << w().messages.texts();
+    EXPECT_TRUE(w().messages.messages.empty()) << texts(w().messages);
 }

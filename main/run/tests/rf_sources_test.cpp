@@ -92,7 +92,7 @@ TEST(SearchForRFSources, CaseFileAndFmSearchFiles) {
     w.questions.chosenRadius = 25.0f;
     std::int32_t count = -1;
     w.controller(engine).SearchForRFSources(count);
-    ASSERT_EQ(count, 3) << w.messages.texts();
+    ASSERT_EQ(count, 3) << texts(w.messages);
     EXPECT_EQ(dbs, (std::vector<std::int16_t>{1, 2, 3}));
     EXPECT_EQ(sortKeys, (std::vector<std::string>{"10:52:A 1:9:A 67:69:D 53:80:A/80",
                                                   "11:17:A 26:63:A 1:10:A 21:23:D 18:20:A 64:110:A/110"}));
@@ -194,17 +194,18 @@ TEST(SearchForRFSources, NotesWarningsAndBackCourse) {
         engine.onSearchDB = databases(w, {});
         std::int32_t count = -1;
         w.controller(engine).SearchForRFSources(count);
-        ASSERT_GE(w.messages.shown.size(), 1u);
-        EXPECT_EQ(w.messages.shown[0].text,
+        ASSERT_GE(w.messages.messages.size(), 1u);
+        EXPECT_EQ(w.messages.messages[0].text,
                   " High-Altitude VORs are modeled only \r to 40 nautical miles radius and "
                   "\r 18,000 feet above ground level. ");
-        EXPECT_EQ(w.messages.shown[0].title, "Note");
-        EXPECT_EQ(w.messages.shown[0].icon, crv::common::MessageIcon::None);
+        EXPECT_EQ(w.messages.messages[0].title, "Note");
+        EXPECT_EQ(w.messages.messages[0].icon, crv::common::MessageIcon::None);
         EXPECT_EQ(w.state.NavaidRecord.substr(57, 2), " 7");
         // Nothing found in any database.
-        ASSERT_EQ(w.messages.shown.size(), 2u);
-        EXPECT_EQ(w.messages.shown[1].text, " No RF sources found. \r Modify selected navaid or search parameters. ");
-        EXPECT_EQ(w.messages.shown[1].title, "Simulation Search");
+        ASSERT_EQ(w.messages.messages.size(), 2u);
+        EXPECT_EQ(w.messages.messages[1].text,
+                  " No RF sources found. \r Modify selected navaid or search parameters. ");
+        EXPECT_EQ(w.messages.messages[1].title, "Simulation Search");
         EXPECT_EQ(count, 0);
         EXPECT_EQ(w.state.CaseFile, "");
     }
@@ -217,9 +218,9 @@ TEST(SearchForRFSources, NotesWarningsAndBackCourse) {
         FakeEngine engine;
         std::int32_t count = -1;
         w.controller(engine).SearchForRFSources(count);
-        ASSERT_EQ(w.messages.shown.size(), 1u);
+        ASSERT_EQ(w.messages.messages.size(), 1u);
         const std::string field = " The proponent is not within the search radius \r of the selected navaid. ";
-        EXPECT_EQ(w.messages.shown[0].text,
+        EXPECT_EQ(w.messages.messages[0].text,
                   std::string(edition) == "FLD"
                       ? field
                       : field + "\r\r Select a different navaid or increase the \r search radius. ");
@@ -253,8 +254,8 @@ TEST(SearchForRFSources, NotesWarningsAndBackCourse) {
         std::int32_t count = -1;
         w.controller(engine).SearchForRFSources(count);
         EXPECT_EQ(w.state.NavaidRecord.substr(5, 3), " -1");
-        ASSERT_EQ(w.messages.shown.size(), 1u);
-        EXPECT_NE(w.messages.shown[0].text.find("course of navaid IBL is not known"), std::string::npos);
+        ASSERT_EQ(w.messages.messages.size(), 1u);
+        EXPECT_NE(w.messages.messages[0].text.find("course of navaid IBL is not known"), std::string::npos);
     }
 }
 
@@ -297,10 +298,10 @@ TEST(SearchForRFSources, CancelOrFailureKeepsTheCaseFileTheUserAgreedToReplace) 
         EXPECT_EQ(crv::common::FindEntries(w.state.DataFolder, "*").size(), 1u);  // no partial file left
         EXPECT_TRUE(crv::common::FindEntries(w.state.TempFolder, "*").empty());
         if (c.failWrite) {
-            ASSERT_EQ(w.messages.shown.size(), 1u);
-            EXPECT_NE(w.messages.shown[0].text.find("WriteRFSrcReports"), std::string::npos);
+            ASSERT_EQ(w.messages.messages.size(), 1u);
+            EXPECT_NE(w.messages.messages[0].text.find("WriteRFSrcReports"), std::string::npos);
         } else {
-            EXPECT_TRUE(w.messages.shown.empty()) << w.messages.texts();
+            EXPECT_TRUE(w.messages.messages.empty()) << texts(w.messages);
         }
     }
 }
@@ -315,8 +316,8 @@ TEST(SearchForRFSources, CaseFileCannotBeTheFmSearchFileItself) {
     std::int32_t count = -1;
     w.controller(engine).SearchForRFSources(count);
     EXPECT_EQ(count, 0);
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_NE(w.messages.shown[0].text.find("cannot take the place"), std::string::npos);
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_NE(w.messages.messages[0].text.find("cannot take the place"), std::string::npos);
     EXPECT_FALSE(fs::exists(w.output("fm@ABC.plt")));
 }
 
@@ -356,7 +357,7 @@ TEST(SearchForRFSources, FailedDatabaseSearchEndsQuietlyAndTodayUsesSlashes) {
         w.controller(engine).SearchForRFSources(count);
         EXPECT_EQ(count, 0);
         EXPECT_EQ(call, 2);
-        EXPECT_TRUE(w.messages.shown.empty());
+        EXPECT_TRUE(w.messages.messages.empty());
         EXPECT_EQ(w.progress.events.back(), "Remove");
         EXPECT_FALSE(fs::exists(w.data("new.dat")));
     }

@@ -18,6 +18,7 @@
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/settings_store.h"
 #include "crv/testing/files.h"
+#include "crv/testing/recording_presenter.h"
 
 namespace crv::main::run::test {
 
@@ -67,19 +68,14 @@ private:
     bool canceled_ = false;
 };
 
-class RecordingPresenter : public crv::common::MessagePresenter {
-public:
-    std::vector<crv::common::Message> shown;
-    crv::common::MessageAnswer present(const crv::common::Message& m) override {
-        shown.push_back(m);
-        return crv::common::MessageAnswer::Ok;
-    }
-    std::string texts() const {
-        std::string all;
-        for (const auto& m : shown) all += "[" + m.title + "]" + m.text + "\n";
-        return all;
-    }
-};
+using crv::testing::RecordingPresenter;
+
+// Every message the presenter was given, one "[title]text" a line.
+inline std::string texts(const RecordingPresenter& presenter) {
+    std::string all;
+    for (const auto& m : presenter.messages) all += "[" + m.title + "]" + m.text + "\n";
+    return all;
+}
 
 class ScriptedQuestions : public RunQuestions {
 public:

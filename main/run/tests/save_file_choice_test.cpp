@@ -9,24 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "crv/testing/recording_presenter.h"
+
 namespace crv::main::run {
 namespace {
 
 namespace fs = std::filesystem;
 using crv::common::Message;
 using crv::common::MessageAnswer;
-
-class ScriptedPresenter : public crv::common::MessagePresenter {
-public:
-    std::vector<Message> asked;
-    std::deque<MessageAnswer> answers;
-    MessageAnswer present(const Message& m) override {
-        asked.push_back(m);
-        const MessageAnswer a = answers.empty() ? MessageAnswer::No : answers.front();
-        if (!answers.empty()) answers.pop_front();
-        return a;
-    }
-};
 
 TEST(WithDefaultExtension, LooksAtTheFileNameOnly) {
     struct Case {
@@ -71,30 +61,30 @@ protected:
     fs::path folder;
     SaveFileRequest request;
     std::vector<SaveFileRequest> shown;
-    ScriptedPresenter presenter;
+    crv::testing::RecordingPresenter presenter;
 };
 
 TEST_F(ChooseSaveFile, AnExistingCaseTypedWithoutItsExtensionIsAskedAbout) {
     // No: the dialog comes back on the same name; then the user cancels.
     presenter.answers = {MessageAnswer::No};
     EXPECT_EQ(chooseSaveFile(request, typing({"ABC_loc", ""}), presenter), "");
-    ASSERT_EQ(presenter.asked.size(), 1u);
-    EXPECT_EQ(presenter.asked[0].text, " ABC_loc.dat already exists. \r Do you want to replace it? ");
-    EXPECT_EQ(presenter.asked[0].title, "Save Data File As");
-    EXPECT_EQ(presenter.asked[0].buttons, crv::common::MessageButtons::YesNo);
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].text, " ABC_loc.dat already exists. \r Do you want to replace it? ");
+    EXPECT_EQ(presenter.messages[0].title, "Save Data File As");
+    EXPECT_EQ(presenter.messages[0].buttons, crv::common::MessageButtons::YesNo);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].fileName, "ABC_loc.dat");
     EXPECT_EQ(shown[1].initialDir, folder.string() + "/");
 
     // No, then a new name: that one is taken without a question.
-    presenter.asked.clear();
+    presenter.messages.clear();
     shown.clear();
     presenter.answers = {MessageAnswer::No};
     EXPECT_EQ(chooseSaveFile(request, typing({"ABC_loc", "ABC_new"}), presenter), folder.string() + "/ABC_new.dat");
-    EXPECT_EQ(presenter.asked.size(), 1u);
+    EXPECT_EQ(presenter.messages.size(), 1u);
 
     // Yes: the existing file's path, with its extension.
-    presenter.asked.clear();
+    presenter.messages.clear();
     presenter.answers = {MessageAnswer::Yes};
     EXPECT_EQ(chooseSaveFile(request, typing({"ABC_loc"}), presenter), folder.string() + "/ABC_loc.dat");
 }
@@ -102,11 +92,11 @@ TEST_F(ChooseSaveFile, AnExistingCaseTypedWithoutItsExtensionIsAskedAbout) {
 TEST_F(ChooseSaveFile, NewNamesAndCancelAskNothing) {
     EXPECT_EQ(chooseSaveFile(request, typing({"XYZ_vor"}), presenter), folder.string() + "/XYZ_vor.dat");
     EXPECT_EQ(chooseSaveFile(request, typing({""}), presenter), "");
-    EXPECT_TRUE(presenter.asked.empty());
+    EXPECT_TRUE(presenter.messages.empty());
     // A folder with a dot in its name still gets the extension on the file.
     fs::create_directories(folder / "v1.2");
     EXPECT_EQ(chooseSaveFile(request, typing({"v1.2/ABC_loc"}), presenter), folder.string() + "/v1.2/ABC_loc.dat");
-    EXPECT_TRUE(presenter.asked.empty());
+    EXPECT_TRUE(presenter.messages.empty());
 }
 
 }  // namespace

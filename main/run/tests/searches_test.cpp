@@ -96,12 +96,12 @@ TEST(SearchForProponents, CountsMessagesAndResultFile) {
         EXPECT_EQ(fs::exists(w.temp("RfiSrch1.tmp")), c.resultKept);
         EXPECT_FALSE(fs::exists(w.temp("RfiSrch2.tmp")));
         if (c.noneMessage) {
-            ASSERT_EQ(w.messages.shown.size(), 1u);
-            EXPECT_EQ(w.messages.shown[0].text,
+            ASSERT_EQ(w.messages.messages.size(), 1u);
+            EXPECT_EQ(w.messages.messages[0].text,
                       " No FM facilities found. \r\r Modify search parameters \r or select Manual Entry. ");
-            EXPECT_EQ(w.messages.shown[0].title, "Proponent Search");
+            EXPECT_EQ(w.messages.messages[0].title, "Proponent Search");
         } else {
-            EXPECT_TRUE(w.messages.shown.empty()) << w.messages.texts();
+            EXPECT_TRUE(w.messages.messages.empty()) << texts(w.messages);
         }
     }
 }
@@ -117,9 +117,10 @@ TEST(SearchForNavaids, DatabasesInUseAndTheirStatus) {
         w.controller(engine).SearchForNavaids(count);
         EXPECT_EQ(count, 0);
         EXPECT_TRUE(engine.calls.empty());
-        ASSERT_EQ(w.messages.shown.size(), 1u);
-        EXPECT_EQ(w.messages.shown[0].text, " No navaid facilities found. \r Retry search or select 'Manual Entry'. ");
-        EXPECT_EQ(w.messages.shown[0].title, "Navaid Search");
+        ASSERT_EQ(w.messages.messages.size(), 1u);
+        EXPECT_EQ(w.messages.messages[0].text,
+                  " No navaid facilities found. \r Retry search or select 'Manual Entry'. ");
+        EXPECT_EQ(w.messages.messages[0].title, "Navaid Search");
     }
     {
         // Cancel during the navaid database search: the COM database is not searched.
@@ -132,7 +133,7 @@ TEST(SearchForNavaids, DatabasesInUseAndTheirStatus) {
         w.controller(engine).SearchForNavaids(count);
         EXPECT_EQ(count, 0);
         EXPECT_EQ(engine.callNames(), "SearchDB");
-        EXPECT_TRUE(w.messages.shown.empty());
+        EXPECT_TRUE(w.messages.messages.empty());
         EXPECT_EQ(w.progress.events.back(), "Remove");
     }
     {
@@ -352,7 +353,7 @@ TEST(WriteNavReports, FormFeedEveryFiftySixLinesAndCancelLeavesNothing) {
         EXPECT_EQ(count, 0);
         EXPECT_TRUE(crv::common::FindEntries(w.state.OutputFolder, "*").empty());
         EXPECT_TRUE(crv::common::FindEntries(w.state.TempFolder, "*").empty());
-        EXPECT_TRUE(w.messages.shown.empty());
+        EXPECT_TRUE(w.messages.messages.empty());
     }
 }
 
@@ -389,8 +390,8 @@ TEST(RunGuard, SecondSearchDuringACallIsRefused) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(inner, 0);
     EXPECT_EQ(engine.callNames(), "SearchDB");
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_EQ(w.messages.shown[0].text, engineBusyMessage().text);
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_EQ(w.messages.messages[0].text, engineBusyMessage().text);
     EXPECT_FALSE(c.busy());
 }
 
@@ -403,7 +404,7 @@ TEST(RunGuard, CancelRequestStopsTheRunningCall) {
     engine.searchHits = {5};
     c.SearchForProponents(38.0f, 77.0f, 10.0f, count);
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_TRUE(w.messages.messages.empty());
     // The request ended with that call: the next search runs to its end.
     w.progress.onValue = nullptr;
     engine.onSearchDB = [](std::int16_t, const SearchParams&, const Progress& progress, std::int16_t& status,
@@ -438,7 +439,7 @@ TEST(Searches, ARefusedTemporaryFolderStopsEverySearch) {
     for (const char* search : {"proponents", "navaids", "RF sources"}) {
         SCOPED_TRACE(search);
         FakeEngine engine;
-        w.messages.shown.clear();
+        w.messages.messages.clear();
         std::int32_t count = -1;
         RunController& c = w.controller(engine);
         if (std::string(search) == "proponents")
@@ -449,12 +450,12 @@ TEST(Searches, ARefusedTemporaryFolderStopsEverySearch) {
             c.SearchForRFSources(count);
         EXPECT_EQ(count, 0);
         EXPECT_EQ(engine.callNames(), "");
-        ASSERT_EQ(w.messages.shown.size(), 1u);
-        EXPECT_EQ(w.messages.shown[0].text,
+        ASSERT_EQ(w.messages.messages.size(), 1u);
+        EXPECT_EQ(w.messages.messages[0].text,
                   " The temporary folder " + userFolder.string() +
                       " is open to other users (mode must be 0700). Set TMPDIR to a folder of your own to keep the "
                       "temporary files there instead. ");
-        EXPECT_EQ(w.messages.shown[0].title, "Temporary Folder");
+        EXPECT_EQ(w.messages.messages[0].title, "Temporary Folder");
         EXPECT_TRUE(w.state.TempFolder.empty());
     }
     EXPECT_EQ(readBytes((w.root / "RfiSrch1.tmp").string()), "someone's file\r\n");

@@ -61,7 +61,7 @@ TEST(RunSimulation, StepsMessagesAndTheGroundStepForCom) {
         EXPECT_EQ(readBytes(w.output("Rfi.plt")), caseFile(type));
         EXPECT_FALSE(fs::exists(w.output("RFI.PLT")));
         EXPECT_FALSE(fs::exists(w.output("RfiG.txt")));
-        EXPECT_TRUE(w.messages.shown.empty());
+        EXPECT_TRUE(w.messages.messages.empty());
     }
 }
 
@@ -123,7 +123,7 @@ void expectTheRunEndedAfter(Workspace& w, FakeEngine& engine, const char* const*
     EXPECT_EQ(engine.callNames(), expected);
     EXPECT_EQ(w.progress.finals().size(), static_cast<std::size_t>(stop));
     EXPECT_EQ(w.progress.events.back(), "Remove");
-    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_TRUE(w.messages.messages.empty());
 }
 }  // namespace
 
@@ -156,7 +156,7 @@ TEST(RunSimulation, CancelFromTheProgressDisplay) {
     w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     EXPECT_EQ(engine.callNames(), "Grid Evaluate");
     EXPECT_EQ(w.progress.events.back(), "Remove");
-    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_TRUE(w.messages.messages.empty());
 }
 
 TEST(RunSimulation, ACancelTheEngineNeverSawStillStopsTheRun) {
@@ -199,10 +199,10 @@ TEST(RunSimulation, ZeroGridPointsEndsWithTheMessage) {
     engine.points = 0;
     w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     EXPECT_EQ(engine.callNames(), "Grid");
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_EQ(w.messages.shown[0].text, " No grid points generated. ");
-    EXPECT_EQ(w.messages.shown[0].title, "Error");
-    EXPECT_EQ(w.messages.shown[0].icon, crv::common::MessageIcon::Exclamation);
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_EQ(w.messages.messages[0].text, " No grid points generated. ");
+    EXPECT_EQ(w.messages.messages[0].title, "Error");
+    EXPECT_EQ(w.messages.messages[0].icon, crv::common::MessageIcon::Exclamation);
     // The window is gone before the message.
     EXPECT_EQ(w.progress.events.back(), "Remove");
     EXPECT_FALSE(fs::exists(w.output("RfiG.txt")));
@@ -225,8 +225,8 @@ TEST(RunSimulation, MissingCaseAndCopyOntoItselfAreReported) {
         FakeEngine engine;
         w.controller(engine).RunSimulation(w.state.OutputFolder, "gone.dat");
         EXPECT_TRUE(engine.calls.empty());
-        ASSERT_EQ(w.messages.shown.size(), 1u);
-        EXPECT_NE(w.messages.shown[0].text.find("RunSimulation"), std::string::npos);
+        ASSERT_EQ(w.messages.messages.size(), 1u);
+        EXPECT_NE(w.messages.messages[0].text.find("RunSimulation"), std::string::npos);
     }
     {
         // The case file is the run copy itself: refused, the file kept.
@@ -237,7 +237,7 @@ TEST(RunSimulation, MissingCaseAndCopyOntoItselfAreReported) {
         w.controller(engine).RunSimulation(w.state.OutputFolder, "Rfi.plt");
         EXPECT_TRUE(engine.calls.empty());
         EXPECT_EQ(readBytes(w.output("Rfi.plt")), caseFile(0));
-        ASSERT_EQ(w.messages.shown.size(), 1u);
+        ASSERT_EQ(w.messages.messages.size(), 1u);
     }
 }
 
@@ -281,9 +281,9 @@ TEST(RunSimulation, AFailingProgressDisplayIsReportedAndEndsTheRun) {
     FakeEngine engine;
     w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     EXPECT_EQ(engine.callNames(), "Grid");
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_NE(w.messages.shown[0].text.find("RunSimulation"), std::string::npos);
-    EXPECT_NE(w.messages.shown[0].text.find("display gone"), std::string::npos);
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_NE(w.messages.messages[0].text.find("RunSimulation"), std::string::npos);
+    EXPECT_NE(w.messages.messages[0].text.find("display gone"), std::string::npos);
     EXPECT_EQ(w.progress.events.back(), "Remove");
     EXPECT_FALSE(w.ctl->busy());
 }
@@ -304,10 +304,10 @@ TEST(RunSimulation, AFolderInUseByAnotherRunIsRefused) {
     EXPECT_EQ(engine.callNames(), "");
     EXPECT_EQ(readBytes(w.output("Rfi.plt")), "the other run's case\r\n");
     EXPECT_TRUE(w.progress.events.empty());
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_EQ(w.messages.shown[0].text, " The run folder " + w.state.OutputFolder + " is in use by another run. \r" +
-                                            " Wait for it to end, or run this case in another folder. ");
-    EXPECT_EQ(w.messages.shown[0].icon, crv::common::MessageIcon::Exclamation);
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_EQ(w.messages.messages[0].text, " The run folder " + w.state.OutputFolder + " is in use by another run. \r" +
+                                               " Wait for it to end, or run this case in another folder. ");
+    EXPECT_EQ(w.messages.messages[0].icon, crv::common::MessageIcon::Exclamation);
 
     // The run itself holds the folder from its first step to its last.
     std::vector<bool> heldDuring;
@@ -320,10 +320,10 @@ TEST(RunSimulation, AFolderInUseByAnotherRunIsRefused) {
         crv::platform::FolderLock probe;
         heldDuring.push_back(!probe.tryLock(folder));
     };
-    w.messages.shown.clear();
+    w.messages.messages.clear();
     w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     EXPECT_EQ(heldDuring, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_TRUE(w.messages.messages.empty());
     crv::platform::FolderLock after;
     EXPECT_TRUE(after.tryLock(w.state.OutputFolder) && after.held());
 }
@@ -394,6 +394,7 @@ TEST(RunSimulation, AFolderThatTakesNoMarkRunsNothing) {
     FakeEngine engine;
     w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     EXPECT_EQ(engine.callNames(), "");
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_NE(w.messages.shown[0].text.find(w.output("Rfi.unfinished")), std::string::npos) << w.messages.shown[0].text;
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_NE(w.messages.messages[0].text.find(w.output("Rfi.unfinished")), std::string::npos)
+        << w.messages.messages[0].text;
 }

@@ -86,10 +86,10 @@ PlotParametersDialog::PlotParametersDialog(const common::AppState& state, QWidge
     // order stays the order of the layout.
     using common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Vertical, DialogButtons::Space::Before);
-    auto* ok = buttons->add(new QPushButton("OK"), QDialogButtonBox::AcceptRole);
-    buttons->add(new QPushButton("Cancel"), QDialogButtonBox::RejectRole);
+    auto* ok = buttons->addOk(nullptr);
+    buttons->addCancel(nullptr);
     auto* defaults = buttons->add(new QPushButton("Restore &Defaults"), QDialogButtonBox::ResetRole);
-    buttons->add(new QPushButton("Help"), QDialogButtonBox::HelpRole);
+    buttons->addHelp(nullptr);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -234,9 +234,7 @@ DisplayOptionsDialog::DisplayOptionsDialog(const DisplaySettings& asked, QWidget
     left->addStretch();
     using common::ui::DialogButtons;
     auto* buttons = new DialogButtons(Qt::Vertical, DialogButtons::Space::After);
-    buttons->add(new QPushButton("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->add(new QPushButton("Cancel"), QDialogButtonBox::RejectRole);
-    buttons->add(new QPushButton("Help"), QDialogButtonBox::HelpRole);
+    buttons->addOkCancelHelp(nullptr).ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] { common::ui::showHelp(QString()); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -3,7 +3,7 @@
 #include "crv/common/configuration.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
-#include "crv/testing/qt/recording_presenter.h"
+#include "crv/testing/recording_presenter.h"
 #include "crv/viewers/plot_dialogs/qt/plot_dialogs.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "crv/common/error_report.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 #include "crv/viewers/plot_window/qt/frm_plot_screen.h"
 #include "crv50.h"
 

@@ -11,20 +11,14 @@
 #include <set>
 
 #include "crv/testing/files.h"
+#include "crv/testing/recording_presenter.h"
 
 using namespace crv::common;
 using namespace crv::viewers;
 
 namespace {
 
-class Recorder : public MessagePresenter {
-public:
-    MessageAnswer present(const Message& m) override {
-        messages.push_back(m);
-        return MessageAnswer::Ok;
-    }
-    std::vector<Message> messages;
-};
+using Recorder = crv::testing::RecordingPresenter;
 
 PanelRecord panel(WorldRect sheet, WorldRect data) {
     PanelRecord p;

@@ -1,9 +1,9 @@
 // Damaged files are refused with a message naming them; level classes and
 // their edges.
 #include "crv/formats/plot_file.h"
+#include "crv/testing/special_files.h"
 #include "crv/viewers/plot_builders.h"
 #include "crv50.h"
-#include "special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -144,11 +144,11 @@ TEST_F(DamagedFiles, SpecialFilesAreRefusedNamingThem) {
         {"fm@QVT.plt",
          [&](Plot& p, const std::string& n) { return ok(PlotEmitterLocations(p, dir_.string(), n, geo)); }},
     };
-    for (const auto& special : crv::test_files::specialFiles())
+    for (const auto& special : crv::testing::specialFiles())
         for (const auto& [name, read] : readers) {
             SCOPED_TRACE(std::string(special.what) + " as " + name);
             const std::string path = (dir_ / name).string();
-            crv::test_files::removeSpecial(path);
+            crv::testing::removeSpecial(path);
             if (!special.make(path)) continue;
             auto plot = BeginPlot({750, 1000}, true, "");
             const auto page = read(*plot, name);

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "crv/testing/files.h"
+#include "crv/testing/special_files.h"
 #include "crv/viewers/report_files.h"
-#include "special_files.h"
 
 namespace fs = std::filesystem;
 using namespace crv::viewers;
@@ -78,10 +78,10 @@ TEST_F(ReportFiles, FailuresAreReportedAndLeaveTargetIntact) {
 // The viewer shows what the reader says: a report that cannot be read is
 // named and explained, never an empty page.
 TEST_F(ReportFiles, SpecialFilesAreRefusedNamingThem) {
-    for (const auto& special : crv::test_files::specialFiles()) {
+    for (const auto& special : crv::testing::specialFiles()) {
         SCOPED_TRACE(special.what);
         const std::string path = (dir / "Special.txt").string();
-        crv::test_files::removeSpecial(path);
+        crv::testing::removeSpecial(path);
         if (!special.make(path)) continue;
         const auto text = readReport(path);
         ASSERT_FALSE(text);

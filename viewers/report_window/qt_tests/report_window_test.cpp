@@ -7,8 +7,8 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/testing/files.h"
-#include "crv/testing/qt/recording_presenter.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 #include "crv/viewers/report_pages.h"
 #include "crv/viewers/report_window/qt/frm_report.h"
 

@@ -4,6 +4,7 @@
 // the box's text when the box is left, FilterKeyPress filters keystrokes.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "crv/common/messages.h"
 
@@ -21,6 +22,24 @@ public:
     // Caret position, 0-based (the number of characters before it).
     virtual int selStart() const { return 0; }
     virtual void setSelStart(int) {}
+};
+
+// A text box held in memory: what a model keeps of a box its window shows
+// (the window copies the text to and from its widget), and what the checks'
+// tests hand them.
+struct TextBox : FieldControl {
+    TextBox() = default;
+    explicit TextBox(std::string text, std::string mask = {}) : value(std::move(text)), maskText(std::move(mask)) {}
+    std::string text() const override { return value; }
+    void setText(const std::string& t) override { value = t; }
+    std::string mask() const override { return maskText; }
+    void setMask(const std::string& m) override { maskText = m; }
+    int selStart() const override { return caret; }
+    void setSelStart(int s) override { caret = s; }
+
+    std::string value;
+    std::string maskText;  // position boxes: hemisphere letter, blank, "#" places
+    int caret = 0;         // 0-based
 };
 
 // Field kinds.

@@ -34,14 +34,11 @@ struct EditorState {
 
 // One page field's box. It is also the control the field checks read and
 // rewrite. record, options, listIndex, checkState and enabled mirror CasePages.
-struct FieldBox : crv::common::FieldControl {
+struct FieldBox : crv::common::TextBox {
     int number = 0;
     int page = 0;
     FieldRecord record;                // the range in force (narrowed by a load)
     std::vector<std::string> options;  // list: texts of record.minimum..maximum
-    std::string value;                 // text and position fields: what the box shows
-    std::string maskText;              // position fields: hemisphere letter, blank, "#" places
-    int caret = 0;
     int listIndex = -1;  // list position
     int checkState = 0;  // check box: 0 or 1
     bool visible = true;
@@ -58,13 +55,6 @@ struct FieldBox : crv::common::FieldControl {
     bool isTextBox() const { return !isList() && !isCheck() && !isPosition(); }
     // The list code (position + minimum), or the check state; 0 for none.
     int code() const;
-
-    std::string text() const override { return value; }
-    void setText(const std::string& t) override { value = t; }
-    std::string mask() const override { return maskText; }
-    void setMask(const std::string& m) override { maskText = m; }
-    int selStart() const override { return caret; }
-    void setSelStart(int s) override { caret = s; }
 };
 
 // What the window does with a key after the fields have seen it.

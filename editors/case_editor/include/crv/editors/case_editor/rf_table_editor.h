@@ -17,17 +17,7 @@ namespace crv::editors {
 enum class CellEditor { None, Text, Position, List };
 
 // The edit line's box, as the field checks see it.
-struct EditBox : crv::common::FieldControl {
-    std::string value;
-    std::string maskText;
-    int caret = 0;
-    std::string text() const override { return value; }
-    void setText(const std::string& t) override { value = t; }
-    std::string mask() const override { return maskText; }
-    void setMask(const std::string& m) override { maskText = m; }
-    int selStart() const override { return caret; }
-    void setSelStart(int s) override { caret = s; }
-};
+using EditBox = crv::common::TextBox;
 
 // What the window does after a key on the table or in the edit line.
 enum class TableKey {

@@ -11,24 +11,12 @@
 
 namespace crv::main {
 
-class FieldBox : public crv::common::FieldControl {
+class FieldBox : public crv::common::TextBox {
 public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-    std::string mask() const override { return mask_; }
-    void setMask(const std::string& mask) override { mask_ = mask; }
-    int selStart() const override { return selStart_; }
-    void setSelStart(int pos) override { selStart_ = pos; }
-
     bool enabled = true;
     bool visible = true;
     bool identifier = false;  // becomes part of a file name: letters, digits, blank, "-"
     int maxLength = 0;        // 0: no limit
-
-private:
-    std::string text_;
-    std::string mask_;
-    int selStart_ = 0;
 };
 
 // A dialog's boxes with their check records (the record of box k is check k).

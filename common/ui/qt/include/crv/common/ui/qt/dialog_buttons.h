@@ -29,6 +29,21 @@ public:
     // added again keeps its place and takes the new role); returns it.
     QPushButton* add(QPushButton* button, ButtonRole role);
 
+    // The system's own buttons, each with its one caption and role, made a
+    // child of `owner` (the dialog, so it takes its place in the Tab order
+    // where it is added; none: the box's own) and added after the others:
+    // "OK" accepts, "Cancel" rejects, "Help" asks for help.
+    QPushButton* addOk(QWidget* owner);
+    QPushButton* addCancel(QWidget* owner);
+    QPushButton* addHelp(QWidget* owner);
+    // The column or row most dialogs have: OK, Cancel and Help, in that order.
+    struct OkCancelHelp {
+        QPushButton* ok;
+        QPushButton* cancel;
+        QPushButton* help;
+    };
+    OkCancelHelp addOkCancelHelp(QWidget* owner);
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;

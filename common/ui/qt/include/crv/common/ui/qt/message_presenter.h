@@ -3,7 +3,7 @@
 // after creating its QApplication: the logic then gets its questions answered
 // through appPresenter(), and the engine's and platform layer's messages are
 // shown as boxes too. Tests install a recording presenter instead
-// (crv/testing/qt/recording_presenter.h).
+// (crv/testing/recording_presenter.h).
 #include <memory>
 #include <string>
 #include <vector>

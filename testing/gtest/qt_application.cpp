@@ -1,5 +1,7 @@
-// One application object for every Qt test in this program: fonts, images
-// and printers need it. The tests run on the offscreen platform.
+// One application object for every Qt test in a GoogleTest program: fonts,
+// images and printers need it. The tests run on the offscreen platform. A
+// GoogleTest executable that draws with Qt adds this file to its sources
+// (crv_add_gtest ... QT_APPLICATION).
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[16] = "drawing_tests";
+    char name_[16] = "qt_gtest";
     char* argv_[2] = {name_, nullptr};
     QApplication* app_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace crv::test_files {
+namespace crv::testing {
 
 struct SpecialFile {
     const char* what;
@@ -45,4 +45,4 @@ inline void removeSpecial(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
-}  // namespace crv::test_files
+}  // namespace crv::testing
