@@ -137,7 +137,7 @@ public:
     bool add(const std::string& tempFolder, const char* name) {
         auto bytes = crv::platform::readRegularFile(tempFolder + name, std::size_t{1} << 30);
         if (!bytes) {
-            if (!crv::platform::fileExists(tempFolder + name)) return true;  // none written
+            if (!crv::platform::isRegularFile(tempFolder + name)) return true;  // none written
             return fail(bytes.error());
         }
         Target t;
@@ -365,7 +365,7 @@ int sortCommand(const Arguments& args) {
         std::fprintf(stderr, "crv50: cannot sort %s: %s\n", crv::driver::printable(file).c_str(), what.c_str());
         return 2;
     }
-    if (!crv::platform::fileExists(file)) {
+    if (!crv::platform::isRegularFile(file)) {
         std::fprintf(stderr, "crv50: no such file: %s\n", crv::driver::printable(file).c_str());
         return 2;
     }

@@ -35,7 +35,7 @@ std::vector<std::string> listOf(const EngineState& s, int signals) {
     const int n = signals == 2 ? ListImod2(s, path, b1WindowKHz(s), {}, "B1_2Sig        ")
                                : ListImod3(s, path, b1WindowKHz(s), {}, "B1_3Sig        ");
     if (n == 0) {
-        EXPECT_FALSE(crv::platform::fileExists(path));
+        EXPECT_FALSE(crv::platform::isRegularFile(path));
         return {};
     }
     auto lines = crv::platform::readTextLines(path);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "crv/formats/field_padding.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
@@ -40,10 +41,6 @@ std::int16_t getI16(std::string_view in, std::size_t at) {
 }
 float getF32(std::string_view in, std::size_t at) { return std::bit_cast<float>(getU32(in, at)); }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-    return std::string(s);
-}
 
 }  // namespace
 
@@ -275,14 +272,14 @@ std::optional<PlotHeader> headerFrom(Next next, Ended ended, std::string& error)
             return true;
         };
         switch (i) {
-            case 1: h.version = trimmed(d); break;
-            case 2: h.airspaceCase = trimmed(d); break;
-            case 3: h.site = trimmed(d); break;
-            case 4: h.date = trimmed(d); break;
-            case 5: h.fileName = trimmed(d); break;
-            case 6: h.title1 = trimmed(d); break;
-            case 7: h.title2 = trimmed(d); break;
-            case 13: h.navaidId = trimmed(d); break;
+            case 1: h.version = withoutPadding(d); break;
+            case 2: h.airspaceCase = withoutPadding(d); break;
+            case 3: h.site = withoutPadding(d); break;
+            case 4: h.date = withoutPadding(d); break;
+            case 5: h.fileName = withoutPadding(d); break;
+            case 6: h.title1 = withoutPadding(d); break;
+            case 7: h.title2 = withoutPadding(d); break;
+            case 13: h.navaidId = withoutPadding(d); break;
             case 12:
             case 16:
                 if (!needs(2)) return std::nullopt;

@@ -198,7 +198,7 @@ void TextWriter::discard() {
     file_.discard();
 }
 
-bool fileExists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

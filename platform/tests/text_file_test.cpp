@@ -49,7 +49,7 @@ TEST(TextFile, WritersEndLinesInCrLf) {
     ASSERT_TRUE(w.open(dir + "c.txt"));
     w.writeLine("half");
     w.discard();
-    EXPECT_FALSE(fileExists(dir + "c.txt"));
+    EXPECT_FALSE(isRegularFile(dir + "c.txt"));
 
     // A kept file is finished: a late discard leaves it alone.
     ASSERT_TRUE(w.open(dir + "d.txt"));

@@ -1,5 +1,5 @@
 // The edit mask of the programs' position boxes.
-#include "crv/common/lat_lon.h"
+#include "crv/common/lat_lon_mask.h"
 
 #include "crv/common/text_utils.h"
 #include "crv/formats/lat_lon.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "crv/common/case_file_upgrade.h"
+#include "crv/common/data_file_upgrade.h"
 #include "crv/common/data_file_read.h"
 #include "crv/formats/case_file_upgrade.h"
 #include "fuzz_support.h"

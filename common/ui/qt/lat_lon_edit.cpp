@@ -6,7 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include "crv/common/lat_lon.h"
+#include "crv/common/lat_lon_mask.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/formats/lat_lon.h"
 

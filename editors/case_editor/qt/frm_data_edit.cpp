@@ -45,7 +45,7 @@ frmDataEdit::frmDataEdit(CaseEditorController& controller, QWidget* parent) : QM
     int widest = 0;
     for (int i = 0; i < tabs_->count(); ++i)
         widest = std::max(widest, tabs_->fontMetrics().horizontalAdvance(tabs_->tabText(i)));
-    tabs_->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(widest + px(120)));
+    tabs_->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(widest + twipsToPixels(120)));
     tabs_->setExpanding(false);
     stack_ = new QStackedWidget(central);
     v->addWidget(tabs_);
@@ -62,7 +62,7 @@ frmDataEdit::frmDataEdit(CaseEditorController& controller, QWidget* parent) : QM
 
     relAngle_ = new QPushButton("Relative\n  Angle", this);
     relAngle_->setObjectName("cmdRelAngle");
-    relAngle_->setFixedSize(px(1020), px(540) + 4);
+    relAngle_->setFixedSize(twipsToPixels(1020), twipsToPixels(540) + 4);
     connect(relAngle_, &QPushButton::clicked, this, &frmDataEdit::relativeAngle);
 
     c_.pages().fieldChanged = [this](int n) {
@@ -94,7 +94,7 @@ frmDataEdit::frmDataEdit(CaseEditorController& controller, QWidget* parent) : QM
     // One filter for the whole window: the tab strip, the row headers, the
     // lists and check boxes, Ctrl+Tab and the row commands' shortcuts.
     qApp->installEventFilter(this);
-    resize(minimumSizeHint().expandedTo(QSize(px(9600), px(7800))));
+    resize(minimumSizeHint().expandedTo(QSize(twipsToPixels(9600), twipsToPixels(7800))));
 }
 
 frmDataEdit::~frmDataEdit() {

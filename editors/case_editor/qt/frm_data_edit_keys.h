@@ -14,11 +14,11 @@ namespace crv::editors::data_edit {
 
 // The window's sizes are laid down in twips, fifteen to a pixel.
 constexpr int kTwipsPerPixel = 15;
-inline int px(int twips) { return twips / kTwipsPerPixel; }
+inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
 // The case files and the controllers hold Windows-1252 text.
-inline QString q(const std::string& s) { return crv::common::ui::toQt(s); }
-inline std::string s(const QString& t) { return crv::common::ui::fromQt(t); }
+using crv::common::ui::fromQt;
+using crv::common::ui::toQt;
 
 // The character a key event carries, as the controllers' key code (a
 // Windows-1252 code, or the code of a character the files cannot hold); -1

@@ -65,7 +65,7 @@ void frmDataEdit::buildMenus() {
     add(insert, "mnuInsertDelRow", "&Delete Row", QKeySequence("Shift+Del"), [this] { c_.deleteRow(); });
     add(insert, "mnuInsertDelTagged", "Delete Tagged Rows", QKeySequence("Ctrl+D"), [this] { c_.deleteTagged(); });
     QMenu* prop = addMenu("mnuProp", "&PropStatus");
-    add(prop, "mnuPropToggle", q(c_.toggleCaption()), QKeySequence("Ctrl+A"), [this] { c_.propToggle(); });
+    add(prop, "mnuPropToggle", toQt(c_.toggleCaption()), QKeySequence("Ctrl+A"), [this] { c_.propToggle(); });
     add(prop, "mnuPropProp", "Tagged Rows -> &Proponent", QKeySequence("Ctrl+P"), [this] { c_.propTagged("P"); });
     add(prop, "mnuPropNonProp", "Tagged Rows -> &Non-Proponent", QKeySequence("Ctrl+N"),
         [this] { c_.propTagged("N"); });
@@ -100,7 +100,7 @@ void frmDataEdit::refreshMenus() {
     }
     actions_["mnuToolsImods"]->setEnabled(rows && c_.state.imodsEnabled);
     actions_["mnuToolsDummy"]->setEnabled(rows && c_.state.dummyEnabled);
-    actions_["mnuPropToggle"]->setText(q(c_.toggleCaption()));
+    actions_["mnuPropToggle"]->setText(toQt(c_.toggleCaption()));
     setWindowTitle(crv::common::ui::displayToQt(c_.caption()));
 }
 

@@ -25,14 +25,14 @@ using namespace data_edit;
 
 QWidget* frmDataEdit::buildField(int n) {
     PageFields& pages = c_.pages();
-    const FieldBox& f = *pages.field(n);
+    const PageFieldBox& f = *pages.field(n);
     QWidget* w = nullptr;
     if (f.isList()) {
         auto* combo = new QComboBox;
         // As wide as the longest option of either edition's list, never
         // narrower than the design width: no choice is shown cut.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        combo->setMinimumWidth(px(3780));
+        combo->setMinimumWidth(twipsToPixels(3780));
         combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, n, combo](int index) {
             if (syncing_) return;
@@ -44,8 +44,8 @@ QWidget* frmDataEdit::buildField(int n) {
         });
         w = combo;
     } else if (f.isCheck()) {
-        auto* box = new QCheckBox(q(f.record.label));
-        box->setMinimumWidth(px(2160));
+        auto* box = new QCheckBox(toQt(f.record.label));
+        box->setMinimumWidth(twipsToPixels(2160));
         connect(box, &QCheckBox::clicked, this, [this, n](bool on) {
             if (syncing_) return;
             c_.pages().checkClick(n, on ? 1 : 0);
@@ -56,7 +56,7 @@ QWidget* frmDataEdit::buildField(int n) {
         auto* edit = new KeyLineEdit;
         if (f.isPosition()) {
             edit->setFixedWidth(
-                std::max(px(1260), edit->fontMetrics().horizontalAdvance(q("W 180\xB0 59' 59\"")) + 16));
+                std::max(twipsToPixels(1260), edit->fontMetrics().horizontalAdvance(toQt("W 180\xB0 59' 59\"")) + 16));
         } else {
             edit->setMaxLength(f.record.width);
             // A text box shows all the characters it takes (a 25-character site name whole).
@@ -64,7 +64,7 @@ QWidget* frmDataEdit::buildField(int n) {
                                   ? edit->fontMetrics().horizontalAdvance(QString(f.record.width, QLatin1Char('N'))) +
                                         2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8
                                   : 0;
-            edit->setFixedWidth(std::max(px(f.wide ? 2040 : 1020), whole));
+            edit->setFixedWidth(std::max(twipsToPixels(f.wide ? 2040 : 1020), whole));
         }
         edit->onKey = [this, n](QKeyEvent* e) { return pageKey(n, e); };
         edit->onPaste = [this, n](const QString& t) { pagePaste(n, t); };
@@ -78,7 +78,7 @@ QWidget* frmDataEdit::buildField(int n) {
                 return;
             const DiagramKind d = c_.pages().gotFocus(n);
             showDiagram(d, c_.pages().field(n)->page);
-            const FieldBox* box = c_.pages().field(n);
+            const PageFieldBox* box = c_.pages().field(n);
             if (box->isPosition()) edit->setCursorPosition(2);
             // Selected once the focus has settled, and only if it is still
             // here: a page switch passes the focus through the page's first
@@ -102,7 +102,7 @@ QWidget* frmDataEdit::buildField(int n) {
                     return;
                 }
             }
-            c_.pages().textChanged(n, s(edit->text()));
+            c_.pages().textChanged(n, fromQt(edit->text()));
             redrawDiagramSoon();
             (void)t;
         });
@@ -119,15 +119,15 @@ void frmDataEdit::buildPage(int page) {
     auto* pageW = new QWidget;
     pageW->setObjectName(QString("fraEdit%1").arg(page));
     auto* grid = new QGridLayout(pageW);
-    grid->setHorizontalSpacing(px(900));
+    grid->setHorizontalSpacing(twipsToPixels(900));
     grid->setVerticalSpacing(2);
     int columns = pages.columnCount(page);
     for (int n : pages.fieldNumbers(page)) {
-        const FieldBox& f = *pages.field(n);
+        const PageFieldBox& f = *pages.field(n);
         if (!f.visible) continue;
         QWidget* w = buildField(n);
         const int row = f.gridRow * 2;
-        auto* label = f.isCheck() ? nullptr : new QLabel(q(f.record.label));
+        auto* label = f.isCheck() ? nullptr : new QLabel(toQt(f.record.label));
         if (label) label->setObjectName(QString("lblFldLabel%1").arg(n));
         if (n == pages.gridAngleField) {
             // The relative angle button stands right of the field, spanning
@@ -138,7 +138,7 @@ void frmDataEdit::buildPage(int page) {
         if (label) grid->addWidget(label, row, f.gridColumn, Qt::AlignLeft | Qt::AlignBottom);
         grid->addWidget(w, row + 1, f.gridColumn, Qt::AlignLeft | Qt::AlignTop);
     }
-    for (int r = 0; r < 12; ++r) grid->setRowMinimumHeight(r, r % 2 ? px(360) : px(300));
+    for (int r = 0; r < 12; ++r) grid->setRowMinimumHeight(r, r % 2 ? twipsToPixels(360) : twipsToPixels(300));
     grid->setColumnStretch(columns + 1, 1);
     grid->setRowStretch(13, 1);
     pagesW_[page] = pageW;
@@ -151,12 +151,12 @@ void frmDataEdit::refreshField(int n) {
             relAngle_->setEnabled(c_.pages().relAngleEnabled());
         return;
     }
-    const FieldBox& f = *c_.pages().field(n);
+    const PageFieldBox& f = *c_.pages().field(n);
     QSignalBlocker block(it->second);
     syncing_ = true;
     if (auto* combo = qobject_cast<QComboBox*>(it->second)) {
         QStringList items;
-        for (const auto& o : f.options) items << q(o);
+        for (const auto& o : f.options) items << toQt(o);
         QStringList now;
         for (int i = 0; i < combo->count(); ++i) now << combo->itemText(i);
         if (now != items) {
@@ -167,7 +167,7 @@ void frmDataEdit::refreshField(int n) {
     } else if (auto* box = qobject_cast<QCheckBox*>(it->second)) {
         box->setChecked(f.checkState != 0);
     } else if (auto* edit = qobject_cast<QLineEdit*>(it->second)) {
-        if (edit->text() != q(f.value)) edit->setText(q(f.value));
+        if (edit->text() != toQt(f.value)) edit->setText(toQt(f.value));
         if (f.isPosition()) edit->setCursorPosition(f.caret);
     }
     it->second->setEnabled(f.enabled);
@@ -177,7 +177,7 @@ void frmDataEdit::refreshField(int n) {
 
 bool frmDataEdit::pageKey(int n, QKeyEvent* e) {
     auto* edit = static_cast<QLineEdit*>(fields_[n]);
-    FieldBox& f = *c_.pages().field(n);
+    PageFieldBox& f = *c_.pages().field(n);
     const int key = e->key();
     auto forward = [&](std::int16_t k) {
         f.caret = edit->cursorPosition();
@@ -190,7 +190,7 @@ bool frmDataEdit::pageKey(int n, QKeyEvent* e) {
                 // A position's mask takes only what the filter placed itself.
                 if (k > 0 && !f.isPosition()) {
                     edit->insert(keyText(k));
-                    c_.pages().textChanged(n, s(edit->text()));
+                    c_.pages().textChanged(n, fromQt(edit->text()));
                 }
                 break;
         }
@@ -244,15 +244,15 @@ bool frmDataEdit::pageKey(int n, QKeyEvent* e) {
 
 void frmDataEdit::pagePaste(int n, const QString& text) {
     auto* edit = static_cast<QLineEdit*>(fields_[n]);
-    FieldBox& f = *c_.pages().field(n);
+    PageFieldBox& f = *c_.pages().field(n);
     f.caret = edit->cursorPosition();
     const std::string filtered = c_.pages().filterPaste(n, keyCodes(text));
     if (f.isPosition()) {
         refreshField(n);
         return;
     }
-    edit->insert(q(filtered));
-    c_.pages().textChanged(n, s(edit->text()));
+    edit->insert(toQt(filtered));
+    c_.pages().textChanged(n, fromQt(edit->text()));
 }
 
 void frmDataEdit::pageFocusOut(int n, Qt::FocusReason reason) {
@@ -314,15 +314,15 @@ void frmDataEdit::showDiagram(DiagramKind kind, int page) {
     switch (kind) {
         case DiagramKind::ArrayPattern:
             picture =
-                ShowArrayPattern(fields.arrayType, QSize(px(kArrayPatternBox.width), px(kArrayPatternBox.height)));
+                ShowArrayPattern(fields.arrayType, QSize(twipsToPixels(kArrayPatternBox.width), twipsToPixels(kArrayPatternBox.height)));
             break;
         case DiagramKind::ServiceVolume:
             if (auto out =
-                    DrawServiceVolumeDiagram(fields, {px(kServiceVolumeBox.width), px(kServiceVolumeBox.height)}))
+                    DrawServiceVolumeDiagram(fields, {twipsToPixels(kServiceVolumeBox.width), twipsToPixels(kServiceVolumeBox.height)}))
                 picture = diagramImage(*out);
             break;
         case DiagramKind::Grid:
-            if (auto out = DrawGridDiagram(fields, {px(kGridBox.width), px(kGridBox.height)}))
+            if (auto out = DrawGridDiagram(fields, {twipsToPixels(kGridBox.width), twipsToPixels(kGridBox.height)}))
                 picture = diagramImage(*out);
             break;
         default: break;
@@ -344,14 +344,14 @@ void frmDataEdit::showDiagram(DiagramKind kind, int page) {
     if (page == 2) {
         const std::vector<int> numbers = c_.pages().fieldNumbers(2);
         QWidget* first = numbers.empty() ? nullptr : fieldWidget(numbers.front());
-        const QPoint p = first ? first->mapTo(client, QPoint(0, 0)) : QPoint(px(240), px(240));
+        const QPoint p = first ? first->mapTo(client, QPoint(0, 0)) : QPoint(twipsToPixels(240), twipsToPixels(240));
         at = placeOnNavaidPage(box, twips(client->width()), twips(p.x()), twips(p.y()));
     } else {
         QWidget* grid = fieldWidget(c_.pages().gridTypeField);
-        const QPoint p = grid ? grid->mapTo(client, QPoint(0, 0)) : QPoint(px(240), 0);
+        const QPoint p = grid ? grid->mapTo(client, QPoint(0, 0)) : QPoint(twipsToPixels(240), 0);
         at = placeOnSimulationPage(box, twips(client->height()), twips(p.x()));
     }
-    diagram_->move(px(at.left), px(at.top));
+    diagram_->move(twipsToPixels(at.left), twipsToPixels(at.top));
     diagram_->show();
     diagram_->raise();
 }

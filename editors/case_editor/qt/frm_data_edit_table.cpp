@@ -57,7 +57,7 @@ void frmDataEdit::buildTablePage() {
             continue;
         }
         int widest = 0;
-        const QStringList lines = q(rc.record.header).split('\n');
+        const QStringList lines = toQt(rc.record.header).split('\n');
         headerLines = std::max(headerLines, static_cast<int>(lines.size()));
         for (const QString& l : lines) widest = std::max(widest, view_->fontMetrics().horizontalAdvance(l + "    "));
         view_->setColumnWidth(col - 1, widest + 6);
@@ -76,18 +76,18 @@ void frmDataEdit::buildTablePage() {
     cellLine_ = line;
     cellCaption_ = new QLabel(pageW);
     cellCaption_->setObjectName("lblLabel");
-    cellCaption_->setMinimumWidth(px(3300));
+    cellCaption_->setMinimumWidth(twipsToPixels(3300));
     cellText_ = new KeyLineEdit(pageW);
     cellText_->setObjectName("txtEditBox");
-    cellText_->setFixedWidth(px(1020));
+    cellText_->setFixedWidth(twipsToPixels(1020));
     cellPosition_ = new KeyLineEdit(pageW);
     cellPosition_->setObjectName("mskEditBox");
     cellPosition_->setFixedWidth(
-        std::max(px(1260), cellPosition_->fontMetrics().horizontalAdvance(q("W 180\xB0 59' 59\"")) + 16));
+        std::max(twipsToPixels(1260), cellPosition_->fontMetrics().horizontalAdvance(toQt("W 180\xB0 59' 59\"")) + 16));
     cellList_ = new QComboBox(pageW);
     cellList_->setObjectName("cboSelectBox");
-    cellList_->setFixedWidth(px(3500));
-    line->addSpacing(px(180));
+    cellList_->setFixedWidth(twipsToPixels(3500));
+    line->addSpacing(twipsToPixels(180));
     line->addWidget(cellCaption_);
     line->addWidget(cellText_);
     line->addWidget(cellPosition_);
@@ -114,10 +114,10 @@ void frmDataEdit::buildTablePage() {
                 te.box().caret = e->cursorPosition();
             }
             if (e == cellPosition_) {
-                e->setText(q(te.box().value));
+                e->setText(toQt(te.box().value));
                 e->setCursorPosition(te.box().caret);
             }
-            te.editorTextChanged(s(e->text()));
+            te.editorTextChanged(fromQt(e->text()));
             model_->rowChanged(te.editRow());
         };
         e->onFocusIn = [this, e] {
@@ -125,7 +125,7 @@ void frmDataEdit::buildTablePage() {
             auto& te = c_.tableEditor();
             te.editorGotFocus();
             syncing_ = true;
-            e->setText(q(te.box().value));
+            e->setText(toQt(te.box().value));
             if (e == cellText_ && te.selectAll())
                 e->selectAll();
             else
@@ -135,7 +135,7 @@ void frmDataEdit::buildTablePage() {
         };
         connect(e, &QLineEdit::textEdited, this, [this](const QString& text) {
             auto& te = c_.tableEditor();
-            te.editorTextChanged(s(text));
+            te.editorTextChanged(fromQt(text));
             model_->rowChanged(te.editRow());
         });
     }
@@ -162,7 +162,7 @@ void frmDataEdit::fitTableRows() {
 
 void frmDataEdit::refreshTable() {
     syncing_ = true;
-    model_->setErpHeader(q(c_.pages().model().erpHeader()));
+    model_->setErpHeader(toQt(c_.pages().model().erpHeader()));
     model_->reset();
     syncing_ = false;
     syncCurrentCell();
@@ -185,19 +185,19 @@ void frmDataEdit::syncCurrentCell() {
 void frmDataEdit::showCellEditor() {
     auto& te = c_.tableEditor();
     syncing_ = true;
-    cellCaption_->setText(q(te.caption()));
+    cellCaption_->setText(toQt(te.caption()));
     cellText_->setVisible(te.editor() == CellEditor::Text);
     cellPosition_->setVisible(te.editor() == CellEditor::Position);
     cellList_->setVisible(te.editor() == CellEditor::List);
     switch (te.editor()) {
         case CellEditor::Text:
             cellText_->setMaxLength(c_.table().column(te.currentColumn()).record.width);
-            cellText_->setText(q(te.box().value));
+            cellText_->setText(toQt(te.box().value));
             break;
-        case CellEditor::Position: cellPosition_->setText(q(te.box().value)); break;
+        case CellEditor::Position: cellPosition_->setText(toQt(te.box().value)); break;
         case CellEditor::List: {
             cellList_->clear();
-            for (const auto& o : te.listOptions()) cellList_->addItem(q(o));
+            for (const auto& o : te.listOptions()) cellList_->addItem(toQt(o));
             cellList_->setCurrentIndex(te.listIndex());
             break;
         }
@@ -236,7 +236,7 @@ bool frmDataEdit::cellKey(QKeyEvent* e) {
     const TableKey r = te.editorKey(k);
     switch (r) {
         case TableKey::FocusTable:
-            edit->setText(q(te.box().value));
+            edit->setText(toQt(te.box().value));
             model_->rowChanged(te.editRow());
             view_->setFocus(Qt::OtherFocusReason);
             break;
@@ -244,10 +244,10 @@ bool frmDataEdit::cellKey(QKeyEvent* e) {
             if (k > 0 && edit == cellText_) {
                 edit->insert(keyText(k));
             } else {
-                edit->setText(q(te.box().value));
+                edit->setText(toQt(te.box().value));
                 edit->setCursorPosition(te.box().caret);
             }
-            te.editorTextChanged(s(edit->text()));
+            te.editorTextChanged(fromQt(edit->text()));
             model_->rowChanged(te.editRow());
             break;
         case TableKey::Beep: QApplication::beep(); break;

@@ -2,7 +2,7 @@
 
 #include "crv/common/dialog_services.h"
 #include "crv/common/error_report.h"
-#include "crv/editors/pattern_files.h"
+#include "crv/editors/pattern_file_list.h"
 
 namespace crv::editors {
 

@@ -7,12 +7,12 @@ namespace crv::editors {
 DiagramFields diagramFields(const PageFields& pages) {
     // A box being edited shows what is typed; the pictures follow it.
     auto text = [&](int n) -> std::string {
-        const FieldBox* f = pages.field(n);
+        const PageFieldBox* f = pages.field(n);
         return f ? f->value : std::string();
     };
     auto number = [&](int n) { return static_cast<float>(crv::formats::Val(text(n))); };
     auto code = [&](int n) {
-        const FieldBox* f = pages.field(n);
+        const PageFieldBox* f = pages.field(n);
         return f ? f->code() : 0;
     };
     DiagramFields d;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "crv/common/lat_lon.h"
+#include "crv/common/lat_lon_mask.h"
 #include "crv/formats/numbers.h"
 
 namespace crv::editors {
@@ -23,7 +23,7 @@ constexpr int kLastRowTop = 4800;
 
 }  // namespace
 
-int FieldBox::code() const {
+int PageFieldBox::code() const {
     if (isCheck()) return checkState;
     if (isList()) return listIndex < 0 ? 0 : listIndex + static_cast<int>(std::lround(record.minimum));
     return 0;
@@ -60,7 +60,7 @@ void PageFields::setUpPage(int page, int& next) {
     const int count = pages_.lastField(page) - pages_.firstField(page) + 1;
     for (int k = 0; k < count; ++k) {
         const FieldRecord& r = pages_.field(pages_.firstField(page) + k).record;
-        FieldBox f;
+        PageFieldBox f;
         f.number = next;
         f.page = page;
         f.record = r;
@@ -145,13 +145,13 @@ int PageFields::firstField(int page) const { return first_[page]; }
 int PageFields::lastField(int page) const { return last_[page]; }
 int PageFields::columnCount(int page) const { return columns_[page]; }
 
-FieldBox* PageFields::field(int number) {
+PageFieldBox* PageFields::field(int number) {
     const int i = number - kFirstPageField;
     if (i < 0 || i >= static_cast<int>(fields_.size()) || gaps_[static_cast<std::size_t>(i)]) return nullptr;
     return &fields_[static_cast<std::size_t>(i)];
 }
 
-const FieldBox* PageFields::field(int number) const { return const_cast<PageFields*>(this)->field(number); }
+const PageFieldBox* PageFields::field(int number) const { return const_cast<PageFields*>(this)->field(number); }
 
 std::vector<int> PageFields::fieldNumbers(int page) const {
     std::vector<int> out;
@@ -200,7 +200,7 @@ void PageFields::notify(int n) const {
     if (fieldChanged) fieldChanged(n);
 }
 
-crv::common::FieldCheck PageFields::fieldCheck(FieldBox& f) const {
+crv::common::FieldCheck PageFields::fieldCheck(PageFieldBox& f) const {
     crv::common::FieldCheck c = pages_.fieldCheck(f.number);
     c.control = &f;
     return c;
@@ -230,7 +230,7 @@ void PageFields::shown() {
 
 void PageFields::store(CaseData& data) const { pages_.store(data); }
 
-DiagramKind PageFields::diagramStep(const FieldBox& f) const {
+DiagramKind PageFields::diagramStep(const PageFieldBox& f) const {
     const bool gridPage = f.page == 4 && editionCode_ == "FLD";
     if (f.isPosition()) return DiagramKind::Hidden;
     if (f.isList()) {
@@ -241,7 +241,7 @@ DiagramKind PageFields::diagramStep(const FieldBox& f) const {
 }
 
 DiagramKind PageFields::gotFocus(int n) {
-    FieldBox* f = field(n);
+    PageFieldBox* f = field(n);
     if (!f) return DiagramKind::Hidden;
     // The focus handed back to a field whose value was just refused is no
     // new entry: Escape must still put back what the field held before the
@@ -280,7 +280,7 @@ bool PageFields::ConfirmFieldChange() const {
 }
 
 KeyAction PageFields::keyPress(int n, std::int16_t& key) {
-    FieldBox* f = field(n);
+    PageFieldBox* f = field(n);
     if (!f) return KeyAction::Beep;
     if (key == 13) {
         key = 0;
@@ -319,7 +319,7 @@ std::string PageFields::filterPaste(int n, const std::string& text) {
 }
 
 std::string PageFields::filterPaste(int n, const std::vector<std::int16_t>& keys) {
-    FieldBox* f = field(n);
+    PageFieldBox* f = field(n);
     if (!f) return {};
     std::string out;
     for (const std::int16_t code : keys) {
@@ -335,11 +335,11 @@ std::string PageFields::filterPaste(int n, const std::vector<std::int16_t>& keys
 }
 
 void PageFields::textChanged(int n, const std::string& text) {
-    if (FieldBox* f = field(n)) f->value = text;
+    if (PageFieldBox* f = field(n)) f->value = text;
 }
 
 void PageFields::escape(int n) {
-    FieldBox* f = field(n);
+    PageFieldBox* f = field(n);
     if (!f) return;
     state_.editState = 0;
     refusedField_ = -1;
@@ -366,7 +366,7 @@ void PageFields::afterListChange(int n) {
 }
 
 bool PageFields::listClick(int n, int index, DiagramKind* diagram) {
-    FieldBox* f = field(n);
+    PageFieldBox* f = field(n);
     if (!f) return false;
     if (!listGuard_) {
         listGuard_ = true;
@@ -392,7 +392,7 @@ bool PageFields::listClick(int n, int index, DiagramKind* diagram) {
 }
 
 bool PageFields::checkClick(int n, int checkState) {
-    FieldBox* f = field(n);
+    PageFieldBox* f = field(n);
     if (!f) return false;
     if (!checkGuard_) {
         checkGuard_ = true;
@@ -410,7 +410,7 @@ bool PageFields::checkClick(int n, int checkState) {
 }
 
 bool PageFields::CommitFieldEdit() {
-    FieldBox* f = field(state_.currentField);
+    PageFieldBox* f = field(state_.currentField);
     state_.editState = 0;
     // Only the refused field's own commit ends its refusal: a list the focus
     // passed through on its way back commits too.
@@ -471,7 +471,7 @@ void PageFields::applyRelAngle(float angle, int oldAngle) {
 
 int PageFields::focusFieldFor(int page) const {
     auto enabled = [&](int n) {
-        const FieldBox* f = field(n);
+        const PageFieldBox* f = field(n);
         return f && f->enabled && f->visible;
     };
     switch (page) {

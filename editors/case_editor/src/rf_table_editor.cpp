@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "crv/common/lat_lon.h"
+#include "crv/common/lat_lon_mask.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "crv/editors/case_editor/page_fields.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;
@@ -30,7 +30,7 @@ struct Fixture {
     EditorState state;
     crv::testing::RecordingPresenter presenter;
     PageFields pages;
-    FieldBox& f(int n) { return *pages.field(n); }
+    PageFieldBox& f(int n) { return *pages.field(n); }
     // Types a text into a field as keys, as the window forwards them.
     std::string type(int n, const std::string& keys) {
         std::string out = pages.field(n)->value;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crv/editors/case_editor/rf_table_editor.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;

@@ -1,7 +1,7 @@
 // Times the intermodulation check on a table of 1280 RF sources, and reading,
 // checking and writing a case of that size.
 #include "crv/editors/case_document.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/editors/intermod_check.h"
 #include "crv/formats/numbers.h"
 

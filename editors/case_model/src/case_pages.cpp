@@ -10,18 +10,14 @@
 #include "crv/editors/rf_table.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::editors {
 namespace {
 
 using crv::formats::Val;
 
-std::string trimBlanks(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
+std::string trimmed(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
 
 int positionKind(const FieldRecord& r) { return r.minimum == 1.0f ? 1 : 2; }
 
@@ -31,13 +27,13 @@ std::string displayText(const FieldRecord& r, const std::string& value) {
     case FieldType::Integer: case FieldType::Real:
         return formatCellNumber(Val(value), r.width, r.decimals);
     case FieldType::Position:
-        return crv::formats::FormatLatLon(crv::formats::ParseLatLon(trimBlanks(value)), positionKind(r), 1);
+        return crv::formats::FormatLatLon(crv::formats::ParseLatLon(trimmed(value)), positionKind(r), 1);
     case FieldType::List:
     case FieldType::CheckBox: return crv::formats::formatDecimal(Val(value), 0);
     case FieldType::Gap:
         return {};
     default:
-        return trimBlanks(value);
+        return trimmed(value);
     }
 }
 
@@ -242,7 +238,7 @@ void CasePages::UpdateGridFields(std::optional<float> proponentBearing) {
         PageField& f = field(n);
         if (g == 3 || g == 11) {
             setEnabled(n, true);
-            if (trimBlanks(f.text).empty()) {
+            if (trimmed(f.text).empty()) {
                 const int elevation = number("Field Elevation", 2);
                 // No 16-bit CInt here: a field elevation near its 99999 limit
                 // must give a number, not an overflow.
@@ -261,7 +257,7 @@ void CasePages::UpdateGridFields(std::optional<float> proponentBearing) {
         if (isAnyOf(g, {5, 7, 9, 10, 11})) {
             setEnabled(angle, true);
             const int heading = number("Runway Heading", 2);
-            if (trimBlanks(f.text).empty() && heading) f.text = field(heading).text;
+            if (trimmed(f.text).empty() && heading) f.text = field(heading).text;
         } else if (g == 4 || g == 6) {
             setEnabled(angle, false);
             if (proponentBearing) {
@@ -301,7 +297,7 @@ std::vector<std::string> CasePages::rangeErrors() const {
         // finding about their range would be one the user cannot act on.
         // What matters of them is what the engine refuses (caseDataErrors).
         if (r.has(Hidden) || r.has(ReadOnly)) continue;
-        const std::string shown = trimBlanks(f.text);
+        const std::string shown = trimmed(f.text);
         switch (r.type) {
         case FieldType::Integer: case FieldType::Real: {
             const double v = Val(f.text);
@@ -397,7 +393,7 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
         const PageField& f = pages.field(n);
         if (!f.record.has(Hidden) && !f.record.has(ReadOnly)) continue;
         if (Val(f.text) > 0) continue;
-        errors.push_back(std::string(label) + " is " + trimBlanks(f.text) + " ft; a run with Grid Type " +
+        errors.push_back(std::string(label) + " is " + trimmed(f.text) + " ft; a run with Grid Type " +
                          std::to_string(grid) + " needs more than 0 ft. This edition cannot change it: choose a "
                          "Grid Type that does not use it, or create the case again with File > New in the main "
                          "window.");
@@ -408,7 +404,7 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
     for (int r = 1; r <= table.rowCount(); ++r) {
         if (table.flags(r) & RowIgnored) continue;
         ++read;
-        const std::string call = trimBlanks(table.cell(r, 1));
+        const std::string call = trimmed(table.cell(r, 1));
         const std::string where = "RF source " + call + " (row " + std::to_string(r) + ")";
         if (r > kMaxRfLine)
             errors.push_back(where + " stands after line " + std::to_string(kMaxRfLine) +

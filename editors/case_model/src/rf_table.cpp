@@ -7,18 +7,14 @@
 
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::editors {
 namespace {
 
 using crv::formats::Val;
 
-std::string trimBlanks(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
+std::string trimmed(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -27,7 +23,7 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 bool numberOutOfRange(const FieldRecord& r, const std::string& cellText) {
     const double v = Val(cellText);
     if (v < r.minimum || v > r.maximum) return true;
-    return trimBlanks(cellText).size() > static_cast<std::size_t>(r.width);
+    return trimmed(cellText).size() > static_cast<std::size_t>(r.width);
 }
 
 int positionKind(const FieldRecord& r) { return r.minimum == 1.0f ? 1 : 2; }
@@ -46,9 +42,9 @@ std::string RfColumn::code(int option) const {
 }
 
 int RfColumn::optionOf(const std::string& cellText) const {
-    const std::string wanted = trimBlanks(cellText);
+    const std::string wanted = trimmed(cellText);
     for (std::size_t i = 0; i < options.size(); ++i)
-        if (trimBlanks(code(static_cast<int>(i))) == wanted) return static_cast<int>(i);
+        if (trimmed(code(static_cast<int>(i))) == wanted) return static_cast<int>(i);
     return -1;
 }
 
@@ -184,7 +180,7 @@ std::string RfTable::cellFromPiece(int c, const std::string& piece, bool& replac
         const double v = Val(piece);
         const int option = static_cast<int>(std::lround(v - r.minimum));
         if (v < r.minimum || v > r.maximum || option < 0 || option >= static_cast<int>(col.options.size())) {
-            replaced = !trimBlanks(piece).empty();
+            replaced = !trimmed(piece).empty();
             return defaultCell(c);
         }
         return col.code(option);
@@ -212,7 +208,7 @@ void RfTable::loadRows(const std::vector<std::vector<std::string>>& pieces, std:
             row.cells.push_back(cellFromPiece(c, piece, wasReplaced));
             if (wasReplaced && replaced)
                 replaced->push_back("row " + std::to_string(i + 1) + ", " + column(c).record.label + ": " +
-                                    trimBlanks(piece));
+                                    trimmed(piece));
         }
         rows.push_back(std::move(row));
     }
@@ -222,7 +218,7 @@ void RfTable::loadRows(const std::vector<std::vector<std::string>>& pieces, std:
         Row& row = rowAt(r);
         row.flags = 0;
         if (proponentColumn_) {
-            const std::string status = trimBlanks(cell(r, proponentColumn_));
+            const std::string status = trimmed(cell(r, proponentColumn_));
             if (status == "P") row.flags = RowProponent;
             else if (status == "I") row.flags = RowIgnored;
         }
@@ -277,7 +273,7 @@ void RfTable::setStatusFlags(Row& r, const std::string& status) {
 
 void RfTable::SetPropStatus(int row, const std::string& status) {
     Row& r = rowAt(row);
-    const std::string s = trimBlanks(status);
+    const std::string s = trimmed(status);
     const std::string code = (s == "P" || s == "I") ? s : "N";
     setStatusFlags(r, code);
     if (proponentColumn_) r.cells[static_cast<std::size_t>(proponentColumn_ - 1)] = code;

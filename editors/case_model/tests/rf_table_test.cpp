@@ -1,5 +1,5 @@
 #include "crv/editors/rf_table.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -82,6 +82,6 @@ bool readOrReport(common::MessagePresenter& presenter, const std::string& path, 
     return false;
 }
 
-std::string trimBlanks(const std::string& s) { return std::string(crv::platform::trimBlanks(s)); }
+std::string trimmed(const std::string& s) { return std::string(crv::platform::trimBlanks(s)); }
 
 }  // namespace crv::editors::detail

@@ -116,7 +116,7 @@ void RcvrPointsEditor::ShowData() {
 void RcvrPointsEditor::ReadGrid() {
     // Every commit keeps the points as numbers, so a change of format or
     // notation shows the same positions without rounding them through texts.
-    descriptionText_ = detail::trimBlanks(descriptionText_);
+    descriptionText_ = detail::trimmed(descriptionText_);
 }
 
 bool RcvrPointsEditor::commitCell(int row, int column, std::string& text, const std::string& beforeRef) {
@@ -236,7 +236,7 @@ bool RcvrPointsEditor::Open() {
     if (!detail::readOrReport(host_.presenter(), path, "Open File", common::kPointsFileMaxBytes, bytes)) return false;
     detail::followChosenFile(host_, path, fileTitle_);
     const RcvrPointsFileRead f = readRcvrPointsFile(bytes);
-    descriptionText_ = detail::trimBlanks(f.data.description);
+    descriptionText_ = detail::trimmed(f.data.description);
     format_ = f.data.format;
     takeRead(f.read, path, "Open File");
     return true;

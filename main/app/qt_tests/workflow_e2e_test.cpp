@@ -15,7 +15,7 @@
 #include "crv/binding/engine_library.h"
 #include "crv/common/ui/qt/frm_progress.h"
 #include "crv/common/ui/qt/message_presenter.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/editors/field_dictionary.h"
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/run_questions.h"

@@ -1,6 +1,6 @@
 #include "crv/main/dialogs/field_box.h"
 
-#include "crv/common/lat_lon.h"
+#include "crv/common/lat_lon_mask.h"
 #include "crv/formats/lat_lon.h"
 
 namespace crv::main {

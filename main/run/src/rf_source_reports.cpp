@@ -65,11 +65,11 @@ std::string normalized(const std::string& path) {
 void RunController::WriteRFSrcReports(const SearchParams& record, float radiusNmi, std::int16_t& count,
                                       bool& cancel) {
     std::int32_t n = count;
-    writeRFSrcReports(record, radiusNmi, n, cancel, s_.state->DataFolder + s_.state->CaseFile);
+    writeRFSrcReportsToCase(record, radiusNmi, n, cancel, s_.state->DataFolder + s_.state->CaseFile);
     count = static_cast<std::int16_t>(cancel ? 0 : n);
 }
 
-void RunController::writeRFSrcReports(const SearchParams& record, float radiusNmi, std::int32_t& count,
+void RunController::writeRFSrcReportsToCase(const SearchParams& record, float radiusNmi, std::int32_t& count,
                                       bool& cancel, const std::string& casePath) {
     auto& state = *s_.state;
     const std::string id = detail::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier)));

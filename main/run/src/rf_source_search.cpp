@@ -143,7 +143,7 @@ void RunController::SearchForRFSources(std::int32_t& count) {
         progress.Initialize(header + "Writing output files...");
         std::int32_t n = total;
         bool cancel = false;
-        writeRFSrcReports(record, radius, n, cancel, fullPath);
+        writeRFSrcReportsToCase(record, radius, n, cancel, fullPath);
         if (cancel) return finish();
 
         // The new case exists: only now do the settings name it.

@@ -1,7 +1,7 @@
 // One simulation run of a case data file, and the printing of its results.
 #include <ctime>
 
-#include "crv/common/case_file_upgrade.h"
+#include "crv/common/data_file_upgrade.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"

@@ -95,7 +95,9 @@ private:
     std::string reason_;  // of the first failed write
 };
 
-bool fileExists(const std::string& path);
+// True when path names a regular file (or a link to one); false for a
+// folder, a special file or nothing.
+bool isRegularFile(const std::string& path);
 bool removeFile(const std::string& path);
 
 }  // namespace crv::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/editors/case_pages.h"
 #include "crv/editors/rf_table.h"
 #include "crv/platform/expected.h"

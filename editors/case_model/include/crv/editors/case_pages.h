@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "crv/common/field_check.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/editors/field_dictionary.h"
 
 namespace crv::editors {

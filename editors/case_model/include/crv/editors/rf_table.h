@@ -16,7 +16,7 @@
 #include "crv/common/field_check.h"
 #include "crv/editors/field_dictionary.h"
 #include "crv/editors/intermod_check.h"
-#include "crv/editors/pattern_files.h"
+#include "crv/editors/pattern_file_list.h"
 
 namespace crv::editors {
 

@@ -17,7 +17,7 @@
 #include "crv/editors/case_document.h"
 #include "crv/editors/case_editor/page_fields.h"
 #include "crv/editors/case_editor/rf_table_editor.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/editors/field_dictionary.h"
 #include "crv/editors/rf_table.h"
 #include "crv/platform/expected.h"

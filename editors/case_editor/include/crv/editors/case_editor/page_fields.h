@@ -15,7 +15,7 @@
 
 #include "crv/common/field_check.h"
 #include "crv/common/messages.h"
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 #include "crv/editors/case_pages.h"
 #include "crv/editors/field_dictionary.h"
 
@@ -34,7 +34,7 @@ struct EditorState {
 
 // One page field's box. It is also the control the field checks read and
 // rewrite. record, options, listIndex, checkState and enabled mirror CasePages.
-struct FieldBox : crv::common::TextBox {
+struct PageFieldBox : crv::common::TextBox {
     int number = 0;
     int page = 0;
     FieldRecord record;                // the range in force (narrowed by a load)
@@ -82,8 +82,8 @@ public:
     // Layout.
     int firstField(int page) const;
     int lastField(int page) const;
-    FieldBox* field(int number);
-    const FieldBox* field(int number) const;
+    PageFieldBox* field(int number);
+    const PageFieldBox* field(int number) const;
     std::vector<int> fieldNumbers(int page) const;  // visible and hidden, gaps left out
     // The number of the field labelled so on the page, 0 when absent.
     int fieldNumber(int page, const std::string& label) const;
@@ -146,7 +146,7 @@ public:
 
     // Asks before a change of a flag-4 field; true when the user declined.
     bool ConfirmFieldChange() const;
-    crv::common::FieldCheck fieldCheck(FieldBox& f) const;
+    crv::common::FieldCheck fieldCheck(PageFieldBox& f) const;
     // Called when a field's value, range or enabled state changed.
     std::function<void(int number)> fieldChanged;
 
@@ -158,7 +158,7 @@ private:
     std::optional<float> bearing() const;
     void notify(int n) const;
     void afterListChange(int n);
-    DiagramKind diagramStep(const FieldBox& f) const;
+    DiagramKind diagramStep(const PageFieldBox& f) const;
 
     void setUp();
     std::unique_ptr<CasePages> owned_;
@@ -166,7 +166,7 @@ private:
     EditorState& state_;
     crv::common::MessagePresenter& presenter_;
     std::string editionCode_;
-    std::vector<FieldBox> fields_;  // index = number - 16, gaps as hidden entries
+    std::vector<PageFieldBox> fields_;  // index = number - 16, gaps as hidden entries
     std::vector<bool> gaps_;
     int first_[5] = {}, last_[5] = {};
     int columns_[5] = {};

@@ -73,8 +73,9 @@ public:
 private:
     friend class RunGuard;
     crv::binding::Progress progressFunction();
-    // WriteRFSrcReports with the new case file's full path.
-    void writeRFSrcReports(const crv::binding::SearchParams& record, float radiusNmi, std::int32_t& count, bool& cancel,
+    // WriteRFSrcReports writing the new case file at casePath (the search names
+    // it before the settings do); the count is not cut to 16 bits.
+    void writeRFSrcReportsToCase(const crv::binding::SearchParams& record, float radiusNmi, std::int32_t& count, bool& cancel,
                            const std::string& casePath);
 
     RunServices s_;

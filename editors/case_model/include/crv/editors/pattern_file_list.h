@@ -17,7 +17,7 @@ struct PatternFileInfo {
 // Looks at userFolder + name + ".pat". A file that exists but cannot be read
 // (no permission, a folder of that name) is Unreadable, never an error: one
 // bad file must not keep the table from being laid out.
-PatternFileInfo readPatternFile(const std::string& userFolder, const std::string& name);
+PatternFileInfo patternFileInfo(const std::string& userFolder, const std::string& name);
 
 // FmHor01..FmHor25 and FmVrt1..FmVrt6, in that order.
 std::vector<PatternFileInfo> ScanHorizontalPatterns(const std::string& userFolder);

@@ -1,4 +1,4 @@
-#include "crv/common/case_file_upgrade.h"
+#include "crv/common/data_file_upgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "crv/editors/pattern_files.h"
+#include "crv/editors/pattern_file_list.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +17,7 @@ std::string joinPath(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-PatternFileInfo readPatternFile(const std::string& userFolder, const std::string& name) {
+PatternFileInfo patternFileInfo(const std::string& userFolder, const std::string& name) {
     PatternFileInfo info;
     info.name = name;
     const std::filesystem::path path = joinPath(userFolder, name + ".pat");
@@ -48,14 +48,14 @@ std::vector<PatternFileInfo> ScanHorizontalPatterns(const std::string& userFolde
     for (int i = 1; i <= 25; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "FmHor%02d", i);
-        out.push_back(readPatternFile(userFolder, name));
+        out.push_back(patternFileInfo(userFolder, name));
     }
     return out;
 }
 
 std::vector<PatternFileInfo> ScanVerticalPatterns(const std::string& userFolder) {
     std::vector<PatternFileInfo> out;
-    for (int i = 1; i <= 6; ++i) out.push_back(readPatternFile(userFolder, "FmVrt" + std::to_string(i)));
+    for (int i = 1; i <= 6; ++i) out.push_back(patternFileInfo(userFolder, "FmVrt" + std::to_string(i)));
     return out;
 }
 

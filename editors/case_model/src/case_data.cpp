@@ -1,9 +1,9 @@
 // Case data file reading and writing.
-#include "crv/editors/case_file.h"
+#include "crv/editors/case_data.h"
 
 #include <cmath>
 
-#include "crv/common/case_file_upgrade.h"
+#include "crv/common/data_file_upgrade.h"
 #include "crv/common/data_file_read.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
@@ -18,12 +18,7 @@ namespace {
 using crv::platform::Expected;
 using crv::platform::makeError;
 
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
 
 std::vector<FieldRecord> fieldsOf(const FieldDictionary& dictionary, int page) {
     std::vector<FieldRecord> out;

@@ -1,5 +1,5 @@
-#include "crv/editors/case_file.h"
-#include "crv/common/case_file_upgrade.h"
+#include "crv/editors/case_data.h"
+#include "crv/common/data_file_upgrade.h"
 #include "crv/editors/case_document.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "crv/common/lat_lon.h"
+#include "crv/common/lat_lon_mask.h"
 
 #include <gtest/gtest.h>
 
