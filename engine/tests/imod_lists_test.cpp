@@ -25,7 +25,8 @@ EngineState stateWith(const std::vector<std::pair<double, bool>>& stations, int 
         s.stations.push_back(st);
     }
     for (int slot = static_cast<int>(s.stations.size()); slot >= 1; --slot)
-        if (s.stations[static_cast<std::size_t>(slot - 1)].proponent) s.proponents.push_back(static_cast<std::int16_t>(slot));
+        if (s.stations[static_cast<std::size_t>(slot - 1)].proponent)
+            s.proponents.push_back(static_cast<std::int16_t>(slot));
     return s;
 }
 
@@ -59,12 +60,16 @@ TEST(ImodLists, TwoSignalProductsByOption) {
         {"fifth order, type 5", {{98.1, true}, {93.1, false}}, 5, 3, {"    1    1    2 108.100"}},
         {"fifth order, type 6", {{98.1, true}, {93.1, false}}, 6, 3, {"    1    1    2 108.100"}},
         // Each proponent finds the pair; sorted, the lower proponent comes first.
-        {"pair marked twice", {{98.1, true}, {103.1, true}}, 1, 3,
+        {"pair marked twice",
+         {{98.1, true}, {103.1, true}},
+         1,
+         3,
          {"    1    2    1 108.100", "    2    2    1 108.100"}},
         // One proponent: steps a (later slots), b (proponent doubled), c (earlier slots), unsorted.
         {"one proponent, list order",
          {{103.1, false}, {98.1, true}, {103.15, false}, {88.1, false}},
-         1, 3,
+         1,
+         3,
          {"    2    3    2 108.200", "    2    2    4 108.100", "    2    1    2 108.100"}},
     };
     for (const Case& c : cases) {

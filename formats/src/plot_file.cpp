@@ -1,10 +1,10 @@
 #include "crv/formats/plot_file.h"
 
-#include <bit>
-#include <cmath>
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 #include "crv/formats/field_padding.h"
 #include "crv/platform/numbers.h"
@@ -35,12 +35,11 @@ std::uint32_t getU32(std::string_view in, std::size_t at) {
     return v;
 }
 std::int16_t getI16(std::string_view in, std::size_t at) {
-    const auto u = static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                              (static_cast<unsigned char>(in[at + 1]) << 8));
+    const auto u =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) | (static_cast<unsigned char>(in[at + 1]) << 8));
     return static_cast<std::int16_t>(u);
 }
 float getF32(std::string_view in, std::size_t at) { return std::bit_cast<float>(getU32(in, at)); }
-
 
 }  // namespace
 

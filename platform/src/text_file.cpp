@@ -56,8 +56,7 @@ Expected<std::string> readRegularFile(const std::string& path, std::size_t maxBy
     // a damaged gigabyte must not be read (and held) to be called too large.
     // The read below stays bounded too, for a file that grows meanwhile.
     struct stat st {};
-    if (::fstat(::fileno(file->get()), &st) == 0 && st.st_size > 0 &&
-        static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    if (::fstat(::fileno(file->get()), &st) == 0 && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return makeError("Could not read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));

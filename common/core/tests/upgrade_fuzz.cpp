@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "crv/common/data_file_upgrade.h"
 #include "crv/common/data_file_read.h"
+#include "crv/common/data_file_upgrade.h"
 #include "crv/formats/case_file_upgrade.h"
 #include "fuzz_support.h"
 

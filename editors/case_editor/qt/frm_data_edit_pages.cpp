@@ -313,12 +313,12 @@ void frmDataEdit::showDiagram(DiagramKind kind, int page) {
     QImage picture;
     switch (kind) {
         case DiagramKind::ArrayPattern:
-            picture =
-                ShowArrayPattern(fields.arrayType, QSize(twipsToPixels(kArrayPatternBox.width), twipsToPixels(kArrayPatternBox.height)));
+            picture = ShowArrayPattern(
+                fields.arrayType, QSize(twipsToPixels(kArrayPatternBox.width), twipsToPixels(kArrayPatternBox.height)));
             break;
         case DiagramKind::ServiceVolume:
-            if (auto out =
-                    DrawServiceVolumeDiagram(fields, {twipsToPixels(kServiceVolumeBox.width), twipsToPixels(kServiceVolumeBox.height)}))
+            if (auto out = DrawServiceVolumeDiagram(
+                    fields, {twipsToPixels(kServiceVolumeBox.width), twipsToPixels(kServiceVolumeBox.height)}))
                 picture = diagramImage(*out);
             break;
         case DiagramKind::Grid:

@@ -1,8 +1,8 @@
 // Page fields of the case data editor, driven without a window.
 #include <gtest/gtest.h>
 
-#include "crv/editors/case_editor/page_fields.h"
 #include "crv/editors/case_data.h"
+#include "crv/editors/case_editor/page_fields.h"
 #include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;
@@ -54,15 +54,19 @@ struct Place {
 // Both editions lay their pages out in columns of six rows; gaps take a row,
 // hidden fields none.
 TEST(PageFields, LayoutFollowsEachEditionsDictionary) {
-    const Place fld2[] = {{"Navaid ID", 0, 0},       {"Runway Heading", 0, 1},   {"Frequency", 0, 2},
-                          {"Latitude", 0, 3},        {"Longitude", 0, 4},        {"Field Elevation", 1, 0},
-                          {"Runway Length", 1, 1},   {"Array Type", 1, 3},       {"Service Volume Type", 1, 4}};
+    const Place fld2[] = {{"Navaid ID", 0, 0},     {"Runway Heading", 0, 1}, {"Frequency", 0, 2},
+                          {"Latitude", 0, 3},      {"Longitude", 0, 4},      {"Field Elevation", 1, 0},
+                          {"Runway Length", 1, 1}, {"Array Type", 1, 3},     {"Service Volume Type", 1, 4}};
     const Place sci2[] = {{"Transmitter Power", 1, 2}, {"Array Type", 1, 3}};
-    const Place fld4[] = {{"Grid Type", 0, 0},     {"Intermod Calculations", 0, 1}, {"Interference Criteria", 0, 2},
-                          {"Output Style", 0, 3},  {"Grid Altitude", 1, 0},         {"Grid Angle", 1, 1},
+    const Place fld4[] = {{"Grid Type", 0, 0},
+                          {"Intermod Calculations", 0, 1},
+                          {"Interference Criteria", 0, 2},
+                          {"Output Style", 0, 3},
+                          {"Grid Altitude", 1, 0},
+                          {"Grid Angle", 1, 1},
                           {"Coarse Grid Prescreening", 1, 4}};
-    const Place sci4[] = {{"Antenna Rejection", 0, 2}, {"Cutoff Criteria", 0, 4}, {"Output Style", 0, 5},
-                          {"Observe ICAO Minimum", 1, 5}};
+    const Place sci4[] = {
+        {"Antenna Rejection", 0, 2}, {"Cutoff Criteria", 0, 4}, {"Output Style", 0, 5}, {"Observe ICAO Minimum", 1, 5}};
     auto check = [](Fixture& fx, int page, const auto& places) {
         for (const Place& p : places) {
             const int n = fx.pages.fieldNumber(page, p.label);

@@ -2,8 +2,8 @@
 // tagging and the tool tip.
 #include <gtest/gtest.h>
 
-#include "crv/editors/case_editor/rf_table_editor.h"
 #include "crv/editors/case_data.h"
+#include "crv/editors/case_editor/rf_table_editor.h"
 #include "crv/testing/recording_presenter.h"
 
 using namespace crv::editors;
@@ -192,7 +192,7 @@ TEST_F(Fixture, HeaderClicksTagAndTheToolTipShowsOncePerRow) {
     editor.headerClick(2, 2);
     EXPECT_FALSE(table.tagged(2));  // a click on a tagged row untags it
     table.setTagged(2, true);
-    editor.headerClick(1, 3);       // a drag tags the range, never untags
+    editor.headerClick(1, 3);  // a drag tags the range, never untags
     EXPECT_TRUE(table.tagged(1) && table.tagged(2) && table.tagged(3));
     EXPECT_EQ(editor.currentRow(), 1);
     EXPECT_EQ(editor.currentColumn(), 1);

@@ -1,15 +1,15 @@
 // Times the intermodulation check on a table of 1280 RF sources, and reading,
 // checking and writing a case of that size.
-#include "crv/editors/case_document.h"
 #include "crv/editors/case_data.h"
+#include "crv/editors/case_document.h"
 #include "crv/editors/intermod_check.h"
 #include "crv/formats/numbers.h"
 
 #include <chrono>
-#include <filesystem>
-#include <string>
 #include <cstdio>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <utility>
 
 int main() {
@@ -25,15 +25,15 @@ int main() {
     }
     // 109.9 MHz: many products hit and the search ends early; 135.9 MHz: no
     // third-order product reaches the window, every pair and triple is tested.
-    for (const auto& [navaid, option] : {std::pair{109.9f, 1}, std::pair{109.9f, 5}, std::pair{135.9f, 2},
-                                         std::pair{135.9f, 1}}) {
+    for (const auto& [navaid, option] :
+         {std::pair{109.9f, 1}, std::pair{109.9f, 5}, std::pair{135.9f, 2}, std::pair{135.9f, 1}}) {
         const auto t0 = std::chrono::steady_clock::now();
         const auto r = CheckIntermods(flags, f, navaid, option);
         const auto t1 = std::chrono::steady_clock::now();
         int part = 0;
         for (auto fl : r.flags) part += (fl & RowTakesPart) ? 1 : 0;
-        std::printf("CheckIntermods, %zu sources, navaid %.1f MHz, option %d: %.1f ms (%d take part)\n", n, navaid, option,
-                    std::chrono::duration<double, std::milli>(t1 - t0).count(), part);
+        std::printf("CheckIntermods, %zu sources, navaid %.1f MHz, option %d: %.1f ms (%d take part)\n", n, navaid,
+                    option, std::chrono::duration<double, std::milli>(t1 - t0).count(), part);
     }
 
     // Writing and reading a case of 1280 sources.
@@ -51,10 +51,10 @@ int main() {
     const auto t1 = std::chrono::steady_clock::now();
     const auto read = LoadDataFile(path, dict);
     const auto t2 = std::chrono::steady_clock::now();
-    std::printf("SaveDataFile, %zu sources: %.1f ms (%s)\n", n, std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                saved ? "ok" : saved.error().c_str());
-    std::printf("LoadDataFile, %zu sources: %.1f ms (%s)\n", n, std::chrono::duration<double, std::milli>(t2 - t1).count(),
-                read ? "ok" : read.error().c_str());
+    std::printf("SaveDataFile, %zu sources: %.1f ms (%s)\n", n,
+                std::chrono::duration<double, std::milli>(t1 - t0).count(), saved ? "ok" : saved.error().c_str());
+    std::printf("LoadDataFile, %zu sources: %.1f ms (%s)\n", n,
+                std::chrono::duration<double, std::milli>(t2 - t1).count(), read ? "ok" : read.error().c_str());
 
     // The editor's round: open (read, sort, flag, range-check), run the check
     // that opening makes due, and save with the save-time checks.
@@ -68,9 +68,10 @@ int main() {
     const auto written = doc.save(path);
     const auto t6 = std::chrono::steady_clock::now();
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::printf("CaseDocument, %zu sources: open %.1f ms (%s), check %.1f ms (%s), save %.1f ms (%s); "
-                "read + check + write %.1f ms\n",
-                n, ms(t3, t4), opened ? "ok" : opened.error().c_str(), ms(t4, t5), checked.ok ? "ok" : "invalid data",
-                ms(t5, t6), written ? "ok" : written.error().c_str(), ms(t3, t6));
+    std::printf(
+        "CaseDocument, %zu sources: open %.1f ms (%s), check %.1f ms (%s), save %.1f ms (%s); "
+        "read + check + write %.1f ms\n",
+        n, ms(t3, t4), opened ? "ok" : opened.error().c_str(), ms(t4, t5), checked.ok ? "ok" : "invalid data",
+        ms(t5, t6), written ? "ok" : written.error().c_str(), ms(t3, t6));
     std::filesystem::remove(path);
 }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "crv/common/data_file_upgrade.h"
 #include "crv/common/data_file_read.h"
+#include "crv/common/data_file_upgrade.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
 #include "crv/formats/lat_lon.h"
@@ -58,8 +58,7 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
         // there means the value before it overflowed, and reading on would
         // take the wrong digits (1000 in three columns reads as 100).
         if (pos > 2 && static_cast<std::size_t>(pos - 1) <= line.size() && line[pos - 2] != ' ')
-            return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous +
-                             "\" runs past its columns.");
+            return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous + "\" runs past its columns.");
         std::string piece = crv::formats::Mid(line, pos, r.width);
         pos += r.width + 1;
         previous = r.label;
@@ -98,20 +97,22 @@ std::string blankControls(std::string_view s) {
 Expected<std::string> renderField(const FieldRecord& r, const std::string& value, const std::string& where) {
     std::string s;
     switch (r.type) {
-    case FieldType::Text: case FieldType::UpperText: case FieldType::UpperTextNotBlank:
-    case FieldType::Date: return crv::formats::leftSet(trim(blankControls(value)), r.width);
-    case FieldType::Position: {
-        const bool latitude = r.width < 10;
-        s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
-        break;
-    }
-    case FieldType::List:
-    case FieldType::CheckBox: s = crv::formats::formatDecimal(crv::formats::Val(value), 0); break;
-    default: s = crv::formats::formatDecimal(crv::formats::Val(value), r.decimals); break;
+        case FieldType::Text:
+        case FieldType::UpperText:
+        case FieldType::UpperTextNotBlank:
+        case FieldType::Date: return crv::formats::leftSet(trim(blankControls(value)), r.width);
+        case FieldType::Position: {
+            const bool latitude = r.width < 10;
+            s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
+            break;
+        }
+        case FieldType::List:
+        case FieldType::CheckBox: s = crv::formats::formatDecimal(crv::formats::Val(value), 0); break;
+        default: s = crv::formats::formatDecimal(crv::formats::Val(value), r.decimals); break;
     }
     if (s.size() > static_cast<std::size_t>(r.width))
-        return makeError("The value \"" + trim(value) + "\" of \"" + r.label + "\"" + where +
-                         " does not fit its " + std::to_string(r.width) + " columns.");
+        return makeError("The value \"" + trim(value) + "\" of \"" + r.label + "\"" + where + " does not fit its " +
+                         std::to_string(r.width) + " columns.");
     return rightJustify(s, r.width);
 }
 
@@ -132,10 +133,10 @@ Expected<std::string> renderLine(const std::vector<FieldRecord>& recs, const std
 
 const std::vector<std::string>* pageValues(int page, const CaseData& d) {
     switch (page) {
-    case 1: return &d.casePage;
-    case 2: return &d.navaidPage;
-    case 4: return &d.optionsPage;
-    default: return nullptr;
+        case 1: return &d.casePage;
+        case 2: return &d.navaidPage;
+        case 4: return &d.optionsPage;
+        default: return nullptr;
     }
 }
 

@@ -24,16 +24,14 @@ int positionKind(const FieldRecord& r) { return r.minimum == 1.0f ? 1 : 2; }
 // A value from the file (or the dictionary default) as the field shows it.
 std::string displayText(const FieldRecord& r, const std::string& value) {
     switch (r.type) {
-    case FieldType::Integer: case FieldType::Real:
-        return formatCellNumber(Val(value), r.width, r.decimals);
-    case FieldType::Position:
-        return crv::formats::FormatLatLon(crv::formats::ParseLatLon(trimmed(value)), positionKind(r), 1);
-    case FieldType::List:
-    case FieldType::CheckBox: return crv::formats::formatDecimal(Val(value), 0);
-    case FieldType::Gap:
-        return {};
-    default:
-        return trimmed(value);
+        case FieldType::Integer:
+        case FieldType::Real: return formatCellNumber(Val(value), r.width, r.decimals);
+        case FieldType::Position:
+            return crv::formats::FormatLatLon(crv::formats::ParseLatLon(trimmed(value)), positionKind(r), 1);
+        case FieldType::List:
+        case FieldType::CheckBox: return crv::formats::formatDecimal(Val(value), 0);
+        case FieldType::Gap: return {};
+        default: return trimmed(value);
     }
 }
 
@@ -78,7 +76,8 @@ int CasePages::firstField(int page) const { return first_[page == 3 ? 0 : page];
 int CasePages::lastField(int page) const { return last_[page == 3 ? 0 : page]; }
 
 PageField& CasePages::field(int n) {
-    if (n < 16 || n >= 16 + static_cast<int>(fields_.size())) throw std::out_of_range("no page field " + std::to_string(n));
+    if (n < 16 || n >= 16 + static_cast<int>(fields_.size()))
+        throw std::out_of_range("no page field " + std::to_string(n));
     return fields_[static_cast<std::size_t>(n - 16)];
 }
 
@@ -136,8 +135,9 @@ void CasePages::RestoreFieldRanges() {
 void CasePages::load(const CaseData& data, std::optional<float> proponentBearing) {
     RestoreFieldRanges();
     for (int page : {1, 2, 4}) {
-        const std::vector<std::string>& values =
-            page == 1 ? data.casePage : page == 2 ? data.navaidPage : data.optionsPage;
+        const std::vector<std::string>& values = page == 1   ? data.casePage
+                                                 : page == 2 ? data.navaidPage
+                                                             : data.optionsPage;
         std::size_t i = 0;
         for (int n = first_[page]; n <= last_[page]; ++n) {
             PageField& f = field(n);
@@ -299,34 +299,36 @@ std::vector<std::string> CasePages::rangeErrors() const {
         if (r.has(Hidden) || r.has(ReadOnly)) continue;
         const std::string shown = trimmed(f.text);
         switch (r.type) {
-        case FieldType::Integer: case FieldType::Real: {
-            const double v = Val(f.text);
-            if (v < r.minimum || v > r.maximum)
-                errors.push_back(label + ": " + shown + " is outside " + rangeText(r.minimum, r.maximum) + ".");
-            else if (shown.size() > static_cast<std::size_t>(r.width))
-                errors.push_back(label + ": " + shown + " does not fit its " + std::to_string(r.width) + " columns.");
-            break;
-        }
-        case FieldType::Position:
-            if (std::fabs(crv::formats::ParseLatLon(f.text)) > r.maximum)
-                errors.push_back(label + ": " + shown + " is beyond " + crv::formats::formatGeneral(r.maximum) +
-                                 " degrees.");
-            break;
-        case FieldType::List:
-            if (selectedOption(f.number) < 0)
-                errors.push_back(label + ": code " + shown + " is outside " + rangeText(r.minimum, r.maximum) + ".");
-            break;
-        case FieldType::UpperTextNotBlank:
-            if (shown.empty()) errors.push_back(label + " is blank.");
-            break;
-        case FieldType::Date: {
-            int y = 0, m = 0, d = 0;
-            if (!shown.empty() && !crv::common::parseDate(shown, y, m, d))
-                errors.push_back(label + ": " + shown + " is not a valid date.");
-            break;
-        }
-        default:
-            break;
+            case FieldType::Integer:
+            case FieldType::Real: {
+                const double v = Val(f.text);
+                if (v < r.minimum || v > r.maximum)
+                    errors.push_back(label + ": " + shown + " is outside " + rangeText(r.minimum, r.maximum) + ".");
+                else if (shown.size() > static_cast<std::size_t>(r.width))
+                    errors.push_back(label + ": " + shown + " does not fit its " + std::to_string(r.width) +
+                                     " columns.");
+                break;
+            }
+            case FieldType::Position:
+                if (std::fabs(crv::formats::ParseLatLon(f.text)) > r.maximum)
+                    errors.push_back(label + ": " + shown + " is beyond " + crv::formats::formatGeneral(r.maximum) +
+                                     " degrees.");
+                break;
+            case FieldType::List:
+                if (selectedOption(f.number) < 0)
+                    errors.push_back(label + ": code " + shown + " is outside " + rangeText(r.minimum, r.maximum) +
+                                     ".");
+                break;
+            case FieldType::UpperTextNotBlank:
+                if (shown.empty()) errors.push_back(label + " is blank.");
+                break;
+            case FieldType::Date: {
+                int y = 0, m = 0, d = 0;
+                if (!shown.empty() && !crv::common::parseDate(shown, y, m, d))
+                    errors.push_back(label + ": " + shown + " is not a valid date.");
+                break;
+            }
+            default: break;
         }
     }
     return errors;
@@ -387,14 +389,16 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
     const int grid = pages.gridType();
     const bool usesHorizontal = grid != 8 && grid != 12;
     const bool usesVertical = isAnyOf(grid, {4, 5, 6, 7, 12});
-    for (auto [label, used] : {std::pair{"Horizontal Increment", usesHorizontal}, {"Vertical Increment", usesVertical}}) {
+    for (auto [label, used] :
+         {std::pair{"Horizontal Increment", usesHorizontal}, {"Vertical Increment", usesVertical}}) {
         const int n = pages.fieldNumber(4, label);
         if (!n || !used) continue;
         const PageField& f = pages.field(n);
         if (!f.record.has(Hidden) && !f.record.has(ReadOnly)) continue;
         if (Val(f.text) > 0) continue;
         errors.push_back(std::string(label) + " is " + trimmed(f.text) + " ft; a run with Grid Type " +
-                         std::to_string(grid) + " needs more than 0 ft. This edition cannot change it: choose a "
+                         std::to_string(grid) +
+                         " needs more than 0 ft. This edition cannot change it: choose a "
                          "Grid Type that does not use it, or create the case again with File > New in the main "
                          "window.");
     }
@@ -412,8 +416,10 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
         const double mhz = Val(table.cell(r, table.frequencyColumn()));
         // Every station the engine reads needs a usable frequency and ERP,
         // whether or not it takes part in the check.
-        if (!(mhz > 0)) errors.push_back(where + ": the frequency must be greater than 0 MHz.");
-        else if (kHz(mhz) == navaid) errors.push_back(where + " is on the navaid frequency.");
+        if (!(mhz > 0))
+            errors.push_back(where + ": the frequency must be greater than 0 MHz.");
+        else if (kHz(mhz) == navaid)
+            errors.push_back(where + " is on the navaid frequency.");
         if (table.erpColumn() && !(Val(table.cell(r, table.erpColumn())) > 0))
             errors.push_back(where + ": the ERP must be greater than 0.");
         for (int c : {table.latitudeColumn(), table.longitudeColumn()}) {

@@ -24,8 +24,8 @@ PatternFileInfo patternFileInfo(const std::string& userFolder, const std::string
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        info.state = ec && ec != std::errc::no_such_file_or_directory ? PatternFileState::Unreadable
-                                                                      : PatternFileState::Missing;
+        info.state =
+            ec && ec != std::errc::no_such_file_or_directory ? PatternFileState::Unreadable : PatternFileState::Missing;
         return info;
     }
     // Only a regular file is read, and only its first line, within the
@@ -61,9 +61,9 @@ std::vector<PatternFileInfo> ScanVerticalPatterns(const std::string& userFolder)
 
 std::string patternListName(const PatternFileInfo& info) {
     switch (info.state) {
-    case PatternFileState::Missing: return info.name + " -- Not Created";
-    case PatternFileState::Unreadable: return info.name + " -- (unreadable)";
-    case PatternFileState::Present: break;
+        case PatternFileState::Missing: return info.name + " -- Not Created";
+        case PatternFileState::Unreadable: return info.name + " -- (unreadable)";
+        case PatternFileState::Present: break;
     }
     return info.description.empty() ? info.name : info.name + " -- " + info.description;
 }

@@ -75,7 +75,8 @@ RfTable::RfTable(const FieldDictionary& dictionary) {
     // Until the user folder is scanned every pattern counts as not created:
     // the codes exist either way, so rows read before the scan keep theirs.
     std::vector<PatternFileInfo> hor, vrt;
-    for (int i = 1; i <= 25; ++i) hor.push_back({(i < 10 ? "FmHor0" : "FmHor") + std::to_string(i), PatternFileState::Missing, {}});
+    for (int i = 1; i <= 25; ++i)
+        hor.push_back({(i < 10 ? "FmHor0" : "FmHor") + std::to_string(i), PatternFileState::Missing, {}});
     for (int i = 1; i <= 6; ++i) vrt.push_back({"FmVrt" + std::to_string(i), PatternFileState::Missing, {}});
     setPatternFiles(hor, vrt);
 }
@@ -130,9 +131,7 @@ const RfTable::Row& RfTable::rowAt(int row) const {
     return rows_[static_cast<std::size_t>(row - 1)];
 }
 
-const std::string& RfTable::cell(int row, int c) const {
-    return rowAt(row).cells.at(static_cast<std::size_t>(c - 1));
-}
+const std::string& RfTable::cell(int row, int c) const { return rowAt(row).cells.at(static_cast<std::size_t>(c - 1)); }
 
 std::int32_t RfTable::flags(int row) const { return rowAt(row).flags; }
 void RfTable::setFlags(int row, std::int32_t f) { rowAt(row).flags = f; }
@@ -158,16 +157,16 @@ std::string RfTable::defaultCell(int c) const {
     const RfColumn& col = column(c);
     const FieldRecord& r = col.record;
     switch (r.type) {
-    case FieldType::List: {
-        int option = static_cast<int>(std::lround(Val(r.defaultText) - r.minimum));
-        if (option < 0 || option >= static_cast<int>(col.options.size())) option = 0;
-        return col.options.empty() ? std::string() : col.code(option);
-    }
-    case FieldType::Integer: case FieldType::Real:
-        return formatCellNumber(Val(r.defaultText), r.width, r.decimals);
-    case FieldType::Position:
-        return crv::formats::FormatLatLon(crv::formats::ParseLatLon(r.defaultText), positionKind(r), 1);
-    default: return crv::formats::leftSet(r.defaultText, static_cast<std::size_t>(r.width));
+        case FieldType::List: {
+            int option = static_cast<int>(std::lround(Val(r.defaultText) - r.minimum));
+            if (option < 0 || option >= static_cast<int>(col.options.size())) option = 0;
+            return col.options.empty() ? std::string() : col.code(option);
+        }
+        case FieldType::Integer:
+        case FieldType::Real: return formatCellNumber(Val(r.defaultText), r.width, r.decimals);
+        case FieldType::Position:
+            return crv::formats::FormatLatLon(crv::formats::ParseLatLon(r.defaultText), positionKind(r), 1);
+        default: return crv::formats::leftSet(r.defaultText, static_cast<std::size_t>(r.width));
     }
 }
 
@@ -176,22 +175,23 @@ std::string RfTable::cellFromPiece(int c, const std::string& piece, bool& replac
     const FieldRecord& r = col.record;
     replaced = false;
     switch (r.type) {
-    case FieldType::List: {
-        const double v = Val(piece);
-        const int option = static_cast<int>(std::lround(v - r.minimum));
-        if (v < r.minimum || v > r.maximum || option < 0 || option >= static_cast<int>(col.options.size())) {
-            replaced = !trimmed(piece).empty();
-            return defaultCell(c);
+        case FieldType::List: {
+            const double v = Val(piece);
+            const int option = static_cast<int>(std::lround(v - r.minimum));
+            if (v < r.minimum || v > r.maximum || option < 0 || option >= static_cast<int>(col.options.size())) {
+                replaced = !trimmed(piece).empty();
+                return defaultCell(c);
+            }
+            return col.code(option);
         }
-        return col.code(option);
-    }
-    case FieldType::Integer: case FieldType::Real:
-        return formatCellNumber(Val(piece), r.width, r.decimals);
-    case FieldType::Position: return crv::formats::FormatLatLon(crv::formats::ParseLatLon(piece), positionKind(r), 1);
-    default:
-        return piece.size() < static_cast<std::size_t>(r.width)
-                   ? crv::formats::leftSet(piece, static_cast<std::size_t>(r.width))
-                   : piece;
+        case FieldType::Integer:
+        case FieldType::Real: return formatCellNumber(Val(piece), r.width, r.decimals);
+        case FieldType::Position:
+            return crv::formats::FormatLatLon(crv::formats::ParseLatLon(piece), positionKind(r), 1);
+        default:
+            return piece.size() < static_cast<std::size_t>(r.width)
+                       ? crv::formats::leftSet(piece, static_cast<std::size_t>(r.width))
+                       : piece;
     }
 }
 
@@ -219,8 +219,10 @@ void RfTable::loadRows(const std::vector<std::vector<std::string>>& pieces, std:
         row.flags = 0;
         if (proponentColumn_) {
             const std::string status = trimmed(cell(r, proponentColumn_));
-            if (status == "P") row.flags = RowProponent;
-            else if (status == "I") row.flags = RowIgnored;
+            if (status == "P")
+                row.flags = RowProponent;
+            else if (status == "I")
+                row.flags = RowIgnored;
         }
         CheckRowRanges(r);
     }
@@ -266,9 +268,12 @@ void RfTable::removeRow(int row) {
 }
 
 void RfTable::setStatusFlags(Row& r, const std::string& status) {
-    if (status == "P") r.flags = (r.flags & ~RowIgnored) | RowProponent | RowTakesPart;
-    else if (status == "I") r.flags = (r.flags & ~(RowProponent | RowTakesPart)) | RowIgnored;
-    else r.flags = (r.flags & ~(RowProponent | RowIgnored)) | RowTakesPart;
+    if (status == "P")
+        r.flags = (r.flags & ~RowIgnored) | RowProponent | RowTakesPart;
+    else if (status == "I")
+        r.flags = (r.flags & ~(RowProponent | RowTakesPart)) | RowIgnored;
+    else
+        r.flags = (r.flags & ~(RowProponent | RowIgnored)) | RowTakesPart;
 }
 
 void RfTable::SetPropStatus(int row, const std::string& status) {
@@ -432,9 +437,8 @@ int RfTable::proponentCount() const {
 }
 
 bool RfTable::invalidRows() const {
-    return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) {
-        return (r.flags & RowOutOfRange) && (r.flags & RowTakesPart);
-    });
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const Row& r) { return (r.flags & RowOutOfRange) && (r.flags & RowTakesPart); });
 }
 
 std::string RfTable::missingPattern() const {

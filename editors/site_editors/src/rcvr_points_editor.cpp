@@ -30,9 +30,7 @@ using common::MessageIcon;
 
 namespace {
 
-double& valueOf(RcvrPoint& p, int column) {
-    return column == 1 ? p.first : column == 2 ? p.second : p.elevationFt;
-}
+double& valueOf(RcvrPoint& p, int column) { return column == 1 ? p.first : column == 2 ? p.second : p.elevationFt; }
 
 }  // namespace
 
@@ -130,9 +128,9 @@ bool RcvrPointsEditor::commitCell(int row, int column, std::string& text, const 
     if (text != before)
         valueOf(p, column) = column < 3 && format_ != 0 ? crv::formats::ParseLatLon(text) : crv::formats::Val(text);
     points_[static_cast<std::size_t>(row)] = p;
-    invalid_[static_cast<std::size_t>(row)] = !(pointValueValid(p.first, 1, format_) &&
-                                                pointValueValid(p.second, 2, format_) &&
-                                                pointValueValid(p.elevationFt, 3, format_));
+    invalid_[static_cast<std::size_t>(row)] =
+        !(pointValueValid(p.first, 1, format_) && pointValueValid(p.second, 2, format_) &&
+          pointValueValid(p.elevationFt, 3, format_));
     typing_ = false;
     return true;
 }
@@ -156,8 +154,8 @@ RcvrPointsEditor::Prompt RcvrPointsEditor::askToSave(const std::string& text, co
 
 bool RcvrPointsEditor::SaveDataAs() {
     if (anyInvalid()) {
-        detail::sayMarkedValuesRemain(host_.presenter(), markedByFormat_ ? detail::MarkedBy::FormatChange
-                                                                         : detail::MarkedBy::FileRead);
+        detail::sayMarkedValuesRemain(host_.presenter(),
+                                      markedByFormat_ ? detail::MarkedBy::FormatChange : detail::MarkedBy::FileRead);
         return false;
     }
     ReadGrid();
@@ -167,7 +165,8 @@ bool RcvrPointsEditor::SaveDataAs() {
                                  " and the rows after it will not be saved. " + kCR + " Save anyway? ";
         if (say(text, "Save", MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
     }
-    const std::string which = "the receiver points data file must be " + std::string(1, kCR) + "named " + kRcvrPointsFile;
+    const std::string which =
+        "the receiver points data file must be " + std::string(1, kCR) + "named " + kRcvrPointsFile;
     if (!detail::remindOfTheModelName(host_.presenter(), which, MessageIcon::Information)) return false;
     FileDialogRequest request;
     request.title = "Save As";
@@ -264,9 +263,9 @@ void RcvrPointsEditor::changeFormat(int format) {
     // The numbers stay; whether they fit is judged under the new headings.
     for (int r = 0; r < kRows; ++r) {
         const RcvrPoint& p = points_[static_cast<std::size_t>(r)];
-        invalid_[static_cast<std::size_t>(r)] = !(pointValueValid(p.first, 1, format_) &&
-                                                  pointValueValid(p.second, 2, format_) &&
-                                                  pointValueValid(p.elevationFt, 3, format_));
+        invalid_[static_cast<std::size_t>(r)] =
+            !(pointValueValid(p.first, 1, format_) && pointValueValid(p.second, 2, format_) &&
+              pointValueValid(p.elevationFt, 3, format_));
     }
     // From now on a marked value is one the format does not fit, whatever
     // marked it first.

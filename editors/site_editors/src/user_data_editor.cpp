@@ -29,7 +29,6 @@ using common::MessageAnswer;
 using common::MessageButtons;
 using common::MessageIcon;
 
-
 UserDataEditor::UserDataEditor(SiteEditorHost& host, bool patternMode)
     : host_(host), patternMode_(patternMode), data_(newUserData(patternMode ? 1 : 4)) {
     ClearData();
@@ -168,9 +167,9 @@ bool UserDataEditor::SaveDataAs() {
         return false;
     }
     const UserDataKind& k = kindInfo();
-    const std::string which = patternMode_ ? "the pattern file must be named " + std::string(1, kCR) + k.nameHint
-                                           : "the calibration data file must be " + std::string(1, kCR) + "named " +
-                                                 k.modelFile;
+    const std::string which = patternMode_
+                                  ? "the pattern file must be named " + std::string(1, kCR) + k.nameHint
+                                  : "the calibration data file must be " + std::string(1, kCR) + "named " + k.modelFile;
     if (!detail::remindOfTheModelName(host_.presenter(), which, MessageIcon::Exclamation)) return false;
     FileDialogRequest request;
     request.title = "Save As";
@@ -222,8 +221,8 @@ bool UserDataEditor::Open() {
         // A bad gain (line 2) is set to 0; bad point values stay, marked.
         const bool gainBad = read.firstBadLine == 2;
         const int marked = read.badCount - (gainBad ? 1 : 0);
-        problems += " " + std::to_string(read.badCount) + (read.badCount == 1 ? " value" : " values") + " of " +
-                    path + (read.badCount == 1 ? " is" : " are") + " outside the allowed range (the first on line " +
+        problems += " " + std::to_string(read.badCount) + (read.badCount == 1 ? " value" : " values") + " of " + path +
+                    (read.badCount == 1 ? " is" : " are") + " outside the allowed range (the first on line " +
                     std::to_string(read.firstBadLine) + ": \"" + read.firstBadValue + "\"); ";
         if (gainBad) problems += std::string("the gain reads as 0") + (marked > 0 ? "; " : ". ");
         if (marked > 0) problems += std::string(gainBad ? "the others" : "they") + " are marked in the table. ";
@@ -268,7 +267,8 @@ std::vector<std::string> UserDataEditor::patternPlotLines() const {
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (int j = 0; j < 5; ++j) {
             const double f = j / 5.0;
-            row(data_.x[i] + (data_.x[i + 1] - data_.x[i]) * f, data_.values[i] + (data_.values[i + 1] - data_.values[i]) * f);
+            row(data_.x[i] + (data_.x[i + 1] - data_.x[i]) * f,
+                data_.values[i] + (data_.values[i + 1] - data_.values[i]) * f);
         }
     if (n > 0) row(data_.x[n - 1], data_.values[n - 1]);
     return crv::formats::patternPlotLines(plot);

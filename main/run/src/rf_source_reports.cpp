@@ -62,15 +62,14 @@ std::string normalized(const std::string& path) {
 }
 }  // namespace
 
-void RunController::WriteRFSrcReports(const SearchParams& record, float radiusNmi, std::int16_t& count,
-                                      bool& cancel) {
+void RunController::WriteRFSrcReports(const SearchParams& record, float radiusNmi, std::int16_t& count, bool& cancel) {
     std::int32_t n = count;
     writeRFSrcReportsToCase(record, radiusNmi, n, cancel, s_.state->DataFolder + s_.state->CaseFile);
     count = static_cast<std::int16_t>(cancel ? 0 : n);
 }
 
 void RunController::writeRFSrcReportsToCase(const SearchParams& record, float radiusNmi, std::int32_t& count,
-                                      bool& cancel, const std::string& casePath) {
+                                            bool& cancel, const std::string& casePath) {
     auto& state = *s_.state;
     const std::string id = detail::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier)));
     const std::string plotPath = state.OutputFolder + "fm@" + id + ".plt";
@@ -87,8 +86,7 @@ void RunController::writeRFSrcReportsToCase(const SearchParams& record, float ra
     };
     try {
         if (normalized(casePath) == normalized(plotPath) || normalized(casePath) == normalized(reportPath))
-            throw detail::RunError("The new case file cannot take the place of the FM search file " + plotPath +
-                                   ".");
+            throw detail::RunError("The new case file cannot take the place of the FM search file " + plotPath + ".");
         const std::string src1 = state.TempFolder + "RfiSrch1.tmp";
         const std::string src2 = state.TempFolder + "RfiSrch2.tmp";
         s_.engine->SortFile(src1, kSourceKeys, 80);

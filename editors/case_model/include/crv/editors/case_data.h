@@ -17,11 +17,11 @@ namespace crv::editors {
 //  the file's degrees-minutes-seconds piece; list and check box: the code.
 // RF rows keep their pieces untrimmed (the table shows them that way).
 struct CaseData {
-    std::vector<std::string> casePage;     // page 1
-    std::vector<std::string> navaidPage;   // page 2
+    std::vector<std::string> casePage;           // page 1
+    std::vector<std::string> navaidPage;         // page 2
     std::vector<std::vector<std::string>> rows;  // page 3
-    std::vector<std::string> optionsPage;  // page 4
-    bool checkedMark = false;              // the navaid line carried the mark
+    std::vector<std::string> optionsPage;        // page 4
+    bool checkedMark = false;                    // the navaid line carried the mark
     // List values the file held outside the running edition's range, replaced
     // by the field default: "label: code" each, for the editor to tell the user.
     std::vector<std::string> replacedCodes;
@@ -41,11 +41,11 @@ crv::platform::Expected<CaseData> LoadDataFile(const std::string& path, const Fi
 // the field, on a value the layout cannot hold (a number wider than its field,
 // a call sign beginning "$$$$") instead of writing it cut.
 crv::platform::Expected<std::vector<std::string>> WritePage(int page, const CaseData& data,
-                                                           const FieldDictionary& dictionary, bool errorFree);
+                                                            const FieldDictionary& dictionary, bool errorFree);
 
 // The whole file as lines, without line ends.
-crv::platform::Expected<std::vector<std::string>> CaseFileLines(const CaseData& data,
-                                                               const FieldDictionary& dictionary, bool errorFree);
+crv::platform::Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
+                                                                bool errorFree);
 
 // Writes the file (Windows-1252 bytes as held, CR LF) through a temporary file
 // in the same folder renamed over the target, keeping its permissions. A

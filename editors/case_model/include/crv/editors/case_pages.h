@@ -18,7 +18,7 @@ namespace crv::editors {
 
 struct PageField {
     int number = 0;
-    FieldRecord record;   // current record: the split narrows its range
+    FieldRecord record;  // current record: the split narrows its range
     // Text as the editor shows it: text and date trimmed; integer and real
     // at the field's width and decimals; a position in degrees, minutes and
     // seconds with its hemisphere letter; list: the code; check box "0"/"1".

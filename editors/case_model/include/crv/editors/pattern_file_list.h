@@ -9,7 +9,7 @@ namespace crv::editors {
 enum class PatternFileState { Present, Missing, Unreadable };
 
 struct PatternFileInfo {
-    std::string name;         // base name, "FmHor03"
+    std::string name;  // base name, "FmHor03"
     PatternFileState state = PatternFileState::Missing;
     std::string description;  // Present: the first item of line 1
 };

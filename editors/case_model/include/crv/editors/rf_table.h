@@ -68,7 +68,7 @@ struct CommitOutcome {
 
 // What a run of the check decided.
 struct CheckOutcome {
-    bool ok = true;           // no row that takes part holds out-of-range data
+    bool ok = true;             // no row that takes part holds out-of-range data
     bool dummyOffered = false;  // ok is false: the dummy-value tool is to be enabled
 };
 

@@ -39,8 +39,8 @@ struct PageFieldBox : crv::common::TextBox {
     int page = 0;
     FieldRecord record;                // the range in force (narrowed by a load)
     std::vector<std::string> options;  // list: texts of record.minimum..maximum
-    int listIndex = -1;  // list position
-    int checkState = 0;  // check box: 0 or 1
+    int listIndex = -1;                // list position
+    int checkState = 0;                // check box: 0 or 1
     bool visible = true;
     bool enabled = true;
     std::string tag;  // the value when the field got the focus

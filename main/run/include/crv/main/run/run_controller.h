@@ -75,8 +75,8 @@ private:
     crv::binding::Progress progressFunction();
     // WriteRFSrcReports writing the new case file at casePath (the search names
     // it before the settings do); the count is not cut to 16 bits.
-    void writeRFSrcReportsToCase(const crv::binding::SearchParams& record, float radiusNmi, std::int32_t& count, bool& cancel,
-                           const std::string& casePath);
+    void writeRFSrcReportsToCase(const crv::binding::SearchParams& record, float radiusNmi, std::int32_t& count,
+                                 bool& cancel, const std::string& casePath);
 
     RunServices s_;
     bool busy_ = false;
