@@ -56,8 +56,8 @@ std::string joined(const std::vector<std::string>& lines) {
 
 std::string trimmedRight(const std::string& s) { return std::string(crv::platform::trimRight(s)); }
 
-#define COMMA_LOCALE()                                                                          \
-    crv::test::CommaLocale commaLocale;                                                         \
+#define COMMA_LOCALE()                  \
+    crv::test::CommaLocale commaLocale; \
     if (!commaLocale.active()) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh)"
 
 // A case data file line by line through its readers and writers: the
@@ -79,7 +79,7 @@ TEST(RoundTrip, CaseFiles) {
         ASSERT_TRUE(navaid);
         written.push_back(writeNavaidLine(*navaid, mark));
         std::size_t i = 2;
-        for (; i < lines.size() && textAt(lines[i], rf_source_line::terminatorMark) != "$$$$"; ++i) {
+        for (; i < lines.size() && !isRfSourceTerminator(lines[i]); ++i) {
             const auto source = readRfSourceLine(lines[i]);
             ASSERT_TRUE(source) << lines[i];
             written.push_back(writeRfSourceLine(*source));
@@ -103,9 +103,9 @@ TEST(RoundTrip, CaseFiles) {
 TEST(RoundTrip, SearchPlotFilesAndSearchLines) {
     COMMA_LOCALE();
     int facilityLines = 0;
-    for (const char* name : {"/main/run/tests/data/nav@QKAD.plt", "/main/run/tests/data/loc@QKAD.plt",
-                             "/main/run/tests/data/vor@QKAD.plt", "/main/run/tests/data/com@QKAD.plt",
-                             "/viewers/plots/tests/data/nav@QKV.plt"}) {
+    for (const char* name :
+         {"/main/run/tests/data/nav@QKAD.plt", "/main/run/tests/data/loc@QKAD.plt", "/main/run/tests/data/vor@QKAD.plt",
+          "/main/run/tests/data/com@QKAD.plt", "/viewers/plots/tests/data/nav@QKV.plt"}) {
         const std::string path = kSource + name;
         SCOPED_TRACE(path);
         const auto file = readNavaidSearchFile(path);
@@ -139,14 +139,12 @@ TEST(RoundTrip, SearchResultLinesOfEveryKind) {
     south.lonMin = 12;
     south.lonSec = 30;
     south.lonNegative = true;
-    const std::string proponent =
-        writeFmProponentLine({"WQABxxx", 101.5, south, 50.0, 492, "NORTHFIELD", "PA", "LIC"});
-    EXPECT_EQ(proponent,
-              " WQABxxx 101.500  -0 30 05 -151 12 30  50.0000   492 NORTHFIELD                     PA LIC");
-    const std::string navReport = writeNavaidReportLine(
-        {'I', "IOP", -1, 110.1, south, 15, 350, 303.4, 9.5, "HARLOW REGIONAL", "PA"});
-    const std::string rfReport = writeRfSourceReportLine(
-        {"VABC   ", 112.0, "VOR", south, 0.0503, 1234, 45.0, 12.0, "TESSALY VORTAC", "ZA"});
+    const std::string proponent = writeFmProponentLine({"WQABxxx", 101.5, south, 50.0, 492, "NORTHFIELD", "PA", "LIC"});
+    EXPECT_EQ(proponent, " WQABxxx 101.500  -0 30 05 -151 12 30  50.0000   492 NORTHFIELD                     PA LIC");
+    const std::string navReport =
+        writeNavaidReportLine({'I', "IOP", -1, 110.1, south, 15, 350, 303.4, 9.5, "HARLOW REGIONAL", "PA"});
+    const std::string rfReport =
+        writeRfSourceReportLine({"VABC   ", 112.0, "VOR", south, 0.0503, 1234, 45.0, 12.0, "TESSALY VORTAC", "ZA"});
     const auto p = readFmProponentLine(proponent);
     const auto n = readNavaidReportLine(navReport);
     const auto r = readRfSourceReportLine(rfReport);
@@ -286,10 +284,10 @@ TEST(RoundTrip, DatabaseRecords) {
         const char* name;
         Columns frequency;
         int impliedDecimals;
-    } databases[] = {{"db/FMALL.dat", fm_database_record::frequency, fm_database_record::kFrequencyImpliedDecimals},
-                     {"db/A108M118.dat", navaid_database_record::frequency,
-                      navaid_database_record::kFrequencyImpliedDecimals},
-                     {"db/G118M136.dat", com_database_record::frequency, com_database_record::kFrequencyImpliedDecimals}};
+    } databases[] = {
+        {"db/FMALL.dat", fm_database_record::frequency, fm_database_record::kFrequencyImpliedDecimals},
+        {"db/A108M118.dat", navaid_database_record::frequency, navaid_database_record::kFrequencyImpliedDecimals},
+        {"db/G118M136.dat", com_database_record::frequency, com_database_record::kFrequencyImpliedDecimals}};
     for (const Database& d : databases) {
         SCOPED_TRACE(d.name);
         const auto records = linesOf(sampleWorkspace() + d.name);

@@ -2,6 +2,7 @@
 #include "crv/editors/case_data.h"
 
 #include <cmath>
+#include <span>
 
 #include "crv/common/data_file_read.h"
 #include "crv/common/data_file_upgrade.h"
@@ -37,30 +38,55 @@ bool readsAsNumber(const std::string& piece) { return piece.empty() || crv::plat
 
 std::string lineRef(std::size_t index) { return "line " + std::to_string(index + 1); }
 
-int lineLength(const std::vector<FieldRecord>& recs) {
-    int n = 0;
-    for (const auto& r : recs) n += 1 + r.width;
-    return n;
+// The case file unit's fields of a page's line, in column order.
+std::span<const crv::formats::Columns> unitColumns(int page) {
+    namespace f = crv::formats;
+    switch (page) {
+        case 1: return f::case_line::kFields;
+        case 2: return f::navaid_line::kFields;
+        case 3: return f::rf_source_line::kFields;
+        default: return f::options_line::kFields;
+    }
+}
+
+// A page's fields: the dictionary's records (labels, types, ranges) and the
+// columns the case file unit gives them. The dictionary lists a page's
+// fields in the unit's order at the unit's widths, in both editions; one that
+// did not would misread and miswrite every file, so it is refused.
+struct PageLayout {
+    std::vector<FieldRecord> records;
+    std::span<const crv::formats::Columns> columns;
+};
+
+Expected<PageLayout> layoutOf(const FieldDictionary& dictionary, int page) {
+    PageLayout layout{fieldsOf(dictionary, page), unitColumns(page)};
+    bool same = layout.records.size() == layout.columns.size();
+    for (std::size_t i = 0; same && i < layout.records.size(); ++i)
+        same = layout.records[i].width == layout.columns[i].width();
+    if (!same)
+        return makeError("The field dictionary does not lay out page " + std::to_string(page) +
+                         " as the case data file holds it.");
+    return layout;
 }
 
 // Splits one page line into its field texts. A page list code outside the
 // field's range takes the field default and is noted in replaced. RF-row list
 // codes stay as read: their ranges grow with the pattern files of the User
 // folder, and the row range check flags them.
-Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_t lineIndex,
-                                             const std::vector<FieldRecord>& recs, bool rowCells,
-                                             std::vector<std::string>& replaced) {
+Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_t lineIndex, const PageLayout& layout,
+                                             bool rowCells, std::vector<std::string>& replaced) {
     std::vector<std::string> values;
-    int pos = 2;
     std::string previous;
-    for (const auto& r : recs) {
+    for (std::size_t k = 0; k < layout.records.size(); ++k) {
+        const FieldRecord& r = layout.records[k];
+        const crv::formats::Columns at = layout.columns[k];
         // The blank before each field keeps the columns apart: a character
         // there means the value before it overflowed, and reading on would
         // take the wrong digits (1000 in three columns reads as 100).
-        if (pos > 2 && static_cast<std::size_t>(pos - 1) <= line.size() && line[pos - 2] != ' ')
+        const auto blank = static_cast<std::size_t>(at.first - 1);  // its column, 1-based
+        if (k > 0 && blank <= line.size() && line[blank - 1] != ' ')
             return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous + "\" runs past its columns.");
-        std::string piece = crv::formats::Mid(line, pos, r.width);
-        pos += r.width + 1;
+        std::string piece(crv::formats::textAt(line, at));
         previous = r.label;
         std::string trimmed = trim(piece);
         if (isNumeric(r.type) && !readsAsNumber(trimmed))
@@ -116,8 +142,10 @@ Expected<std::string> renderField(const FieldRecord& r, const std::string& value
     return rightJustify(s, r.width);
 }
 
-Expected<std::string> renderLine(const std::vector<FieldRecord>& recs, const std::vector<std::string>& values,
+// One page line: each field's text at its columns, a blank before each.
+Expected<std::string> renderLine(const PageLayout& layout, const std::vector<std::string>& values,
                                  const std::string& where) {
+    const auto& recs = layout.records;
     if (values.size() != recs.size())
         return makeError("The case holds " + std::to_string(values.size()) + " values" + where + " where " +
                          std::to_string(recs.size()) + " fields are defined.");
@@ -125,7 +153,7 @@ Expected<std::string> renderLine(const std::vector<FieldRecord>& recs, const std
     for (std::size_t i = 0; i < recs.size(); ++i) {
         auto f = renderField(recs[i], values[i], where);
         if (!f) return makeError(f.error());
-        line += ' ';
+        line.resize(static_cast<std::size_t>(layout.columns[i].first - 1), ' ');
         line += *f;
     }
     return line;
@@ -166,30 +194,35 @@ Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const Fi
                          std::string(crv::formats::kVersionText) + "\".");
     CaseData d;
     if (lines.size() < 2) return makeError("The file ends before the navaid line (line 2).");
-    const auto navaid = fieldsOf(dictionary, 2);
-    auto nav = splitLine(lines[1], 1, navaid, false, d.replacedCodes);
+    const auto navaid = layoutOf(dictionary, 2);
+    const auto rowFields = layoutOf(dictionary, 3);
+    const auto options = layoutOf(dictionary, 4);
+    const auto casePage = layoutOf(dictionary, 1);
+    for (const auto* layout : {&navaid, &rowFields, &options, &casePage})
+        if (!*layout) return makeError(layout->error());
+    auto nav = splitLine(lines[1], 1, *navaid, false, d.replacedCodes);
     if (!nav) return makeError(nav.error());
     d.navaidPage = std::move(*nav);
-    const std::size_t markAt = static_cast<std::size_t>(lineLength(navaid)) + 1;  // 0-based index of Chr(127)
-    d.checkedMark = lines[1].size() > markAt && lines[1][markAt] == crv::formats::navaid_line::kCheckedMark;
+    namespace nl = crv::formats::navaid_line;
+    const std::size_t markAt = nl::kCheckedMarkColumn - 1;
+    d.checkedMark = lines[1].size() > markAt && lines[1][markAt] == nl::kCheckedMark;
 
-    const auto rowFields = fieldsOf(dictionary, 3);
     std::size_t i = 2;
     for (;; ++i) {
         if (i >= lines.size())
             return makeError("The file ends in " + lineRef(i - 1) +
                              " before the terminator line \" $$$$\" of the RF sources.");
-        if (crv::formats::textAt(lines[i], crv::formats::rf_source_line::terminatorMark) == "$$$$") break;
-        auto row = splitLine(lines[i], i, rowFields, true, d.replacedCodes);
+        if (crv::formats::isRfSourceTerminator(lines[i])) break;
+        auto row = splitLine(lines[i], i, *rowFields, true, d.replacedCodes);
         if (!row) return makeError(row.error());
         d.rows.push_back(std::move(*row));
     }
     if (++i >= lines.size()) return makeError("The file ends in " + lineRef(i - 1) + " before the options line.");
-    auto opts = splitLine(lines[i], i, fieldsOf(dictionary, 4), false, d.replacedCodes);
+    auto opts = splitLine(lines[i], i, *options, false, d.replacedCodes);
     if (!opts) return makeError(opts.error());
     d.optionsPage = std::move(*opts);
     if (++i >= lines.size()) return makeError("The file ends in " + lineRef(i - 1) + " before the case line.");
-    auto cs = splitLine(lines[i], i, fieldsOf(dictionary, 1), false, d.replacedCodes);
+    auto cs = splitLine(lines[i], i, *casePage, false, d.replacedCodes);
     if (!cs) return makeError(cs.error());
     d.casePage = std::move(*cs);
     return d;
@@ -218,7 +251,9 @@ Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& 
 
 Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, const FieldDictionary& dictionary,
                                              bool errorFree) {
-    const auto recs = fieldsOf(dictionary, page);
+    if (page < 1 || page > 4) return makeError("There is no page " + std::to_string(page) + ".");
+    const auto layout = layoutOf(dictionary, page);
+    if (!layout) return makeError(layout.error());
     std::vector<std::string> out;
     if (page == 3) {
         for (std::size_t r = 0; r < data.rows.size(); ++r) {
@@ -226,7 +261,7 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
             if (!data.rows[r].empty() && trim(data.rows[r][0]).rfind("$$$$", 0) == 0)
                 return makeError("The call letters \"" + trim(data.rows[r][0]) + "\"" + where +
                                  " begin with \"$$$$\", which ends the RF-source lines.");
-            auto line = renderLine(recs, data.rows[r], where);
+            auto line = renderLine(*layout, data.rows[r], where);
             if (!line) return makeError(line.error());
             out.push_back(std::move(*line));
         }
@@ -234,8 +269,7 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
         return out;
     }
     const auto* values = pageValues(page, data);
-    if (!values) return makeError("There is no page " + std::to_string(page) + ".");
-    auto line = renderLine(recs, *values, " on page " + std::to_string(page));
+    auto line = renderLine(*layout, *values, " on page " + std::to_string(page));
     if (!line) return makeError(line.error());
     if (page == 2 && errorFree) *line += std::string(" ") + crv::formats::navaid_line::kCheckedMark;
     out.push_back(std::move(*line));

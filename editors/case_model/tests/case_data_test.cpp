@@ -262,6 +262,42 @@ TEST_F(CaseFileTest, EngineReadsACaseWrittenByTheModel) {
     }
 }
 
+// The RF sources end where the engine ends them: at a line whose call-sign
+// field holds "$$$$" and nothing else. A call sign that only starts with the
+// dollar signs is a station to both, so the editor shows the rows the run
+// evaluates.
+TEST_F(CaseFileTest, TheRfSourcesEndWhereTheEngineEndsThem) {
+    const std::string rest = "  106.300  39 21 18   77 38 02  50.0000  1378 13  1  30  0 LIC     0\r\n";
+    const struct {
+        std::string lines;  // in place of the terminator line
+        std::size_t rows;
+    } cases[] = {
+        {" $$$$\r\n", 1},
+        {" $$$$    106.300\r\n", 1},  // only the call-sign field counts
+        {" $$$$AB" + rest + " $$$$\r\n", 2},
+        {" $$$$$ " + rest + " $$$$\r\n", 2},
+    };
+    const auto dict = FieldDictionary::forEdition(Edition::Field);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string text = kCase;
+        text.replace(text.find(" $$$$\r\n"), 7, c.lines);
+        const fs::path run = dir_ / "run";
+        fs::create_directories(run);
+        writeBytes(run / "Rfi.plt", text);
+        auto data = crv::editors::LoadDataFile((run / "Rfi.plt").string(), dict);
+        ASSERT_TRUE(data) << data.error();
+        EXPECT_EQ(data->rows.size(), c.rows);
+
+        const fs::path log = dir_ / "readcase.txt";
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && " + CRV50_EXE + " readcase run >'" + log.string() + "' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << readBytes(log);
+        EXPECT_NE(readBytes(log).find("stations=" + std::to_string(c.rows) + "\n"), std::string::npos)
+            << readBytes(log);
+    }
+}
+
 TEST_F(CaseFileTest, PositionsNearTheEquatorKeepTheirSignAndVersionLineEndsAreTolerated) {
     const auto dict = FieldDictionary::forEdition(Edition::Field);
     std::string text = kCase;

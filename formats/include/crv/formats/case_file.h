@@ -7,10 +7,11 @@
 // navaid record of the new-case workflow (72 characters) and the navaid line
 // of a navaid search file share the navaid line's columns 1-69.
 //
-// The engine's case reader, the case data editor's model (whose columns come
-// from the field dictionary and are checked against these), the search
-// workflow that writes new cases and the sample workspace read and write the
-// lines through the columns and writers here.
+// The engine's case reader, the case data editor's model (which cuts each
+// line at the fields' columns here and checks the pieces against its field
+// dictionary), the search workflow that writes new cases and the sample
+// workspace read and write the lines through the columns and writers here.
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ inline constexpr Columns serviceVolumeType{58, 59};  // 0..8, 8 VHF COM
 inline constexpr Columns serviceVolumeRadius{61, 63};
 inline constexpr Columns serviceVolumeHeight{65, 69};
 inline constexpr int kLength = 69;
+// Every field in column order (the editor's page 2 lists them so).
+inline constexpr std::array kFields{identifier, runwayHeading,     frequency,           latitude,
+                                    longitude,  fieldElevation,    runwayLength,        transmitterPower,
+                                    arrayType,  serviceVolumeType, serviceVolumeRadius, serviceVolumeHeight};
 // " " and Chr(127) in columns 70-71 once the editor's check has passed.
 inline constexpr char kCheckedMark = '\x7f';
 inline constexpr int kCheckedMarkColumn = 71;
@@ -82,12 +87,14 @@ inline constexpr Columns proponentStatus{64, 65};  // 0 none, 1 proponent, 2 ign
 inline constexpr Columns licenceStatus{67, 69};
 inline constexpr Columns dummyMask{71, 75};
 inline constexpr int kLength = 75;
+// Every field in column order (the editor's RF-source table's columns).
+inline constexpr std::array kFields{callSign, frequency,        latitude,      longitude,
+                                    erp,      antennaElevation, elementType,   horizontalPattern,
+                                    rotation, proponentStatus,  licenceStatus, dummyMask};
 // Call sign through longitude: what makes a search hit the proponent's own.
 inline constexpr Columns station{1, 37};
 // The proponent record's columns: call sign through antenna elevation.
 inline constexpr Columns proponentRecord{1, 52};
-// The terminator's dollar signs stand in columns 2-5.
-inline constexpr Columns terminatorMark{2, 5};
 }  // namespace rf_source_line
 
 inline constexpr const char* kRfSourceTerminator = " $$$$";
@@ -110,6 +117,10 @@ inline constexpr Columns verticalIncrement{35, 37};
 inline constexpr Columns prescreening{39, 40};
 inline constexpr Columns observeIcaoMinimum{42, 43};
 inline constexpr int kLength = 43;
+// Every field in column order (the editor's page 4).
+inline constexpr std::array kFields{
+    gridType,     intermodType, antennaRejection,    criteriaType,      cutoffType,   outputStyle,
+    gridAltitude, gridAngle,    horizontalIncrement, verticalIncrement, prescreening, observeIcaoMinimum};
 }  // namespace options_line
 
 // The case line (editor page 1).
@@ -119,6 +130,8 @@ inline constexpr Columns site{18, 42};
 inline constexpr Columns date{44, 51};  // mm/dd/yy
 inline constexpr Columns searchRadius{53, 54};
 inline constexpr int kLength = 54;
+// Every field in column order (the editor's page 1).
+inline constexpr std::array kFields{airspaceCase, site, date, searchRadius};
 }  // namespace case_line
 
 // The option-text lines after the case line: a blank, then the text.

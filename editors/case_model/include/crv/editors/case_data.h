@@ -1,8 +1,9 @@
 #pragma once
 // Reading and writing the case data file: the version line, the navaid line,
 // the RF-source lines up to " $$$$", the options line, the case line and the
-// option-text lines the engine prints in its report. The columns come from
-// the field dictionary: each field is a blank and then exactly its width.
+// option-text lines the engine prints in its report. Each line is cut at the
+// case file unit's columns (crv/formats/case_file.h); the field dictionary
+// gives each field its label, type, range and width, which must match.
 #include <string>
 #include <vector>
 
