@@ -197,8 +197,10 @@ Expected<std::string> writeTarget(const std::string& path) {
 // Held around a write's read, merge and replacement, so that programs
 // saving the same settings file at one moment take turns and each re-reads
 // what the one before wrote. The lock is on a file of its own beside the
-// settings file ("NAME.lock"; the settings file itself is replaced by every
-// write, so a lock on it would not be shared), and the system releases it
+// file a write replaces ("NAME.lock"; the settings file itself is replaced by
+// every write, so a lock on it would not be shared). Beside the file, not
+// beside the name it was reached by: a program given the user's link and
+// one given the file it leads to take the same lock. The system releases it
 // when its holder ends, however it ends.
 class WriteLock {
 public:
@@ -209,8 +211,9 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
-    Expected<void> take(const std::string& settings, std::chrono::milliseconds wait) {
-        const std::string lock = settings + ".lock";
+    // `file` is the file a write replaces, `settings` the name the user gave.
+    Expected<void> take(const std::string& file, const std::string& settings, std::chrono::milliseconds wait) {
+        const std::string lock = file + ".lock";
         auto refuse = [&](const std::string& reason) {
             return makeError("Could not lock the settings file " + settings + " for writing: " + lock + ": " + reason);
         };
@@ -309,10 +312,10 @@ Expected<void> SettingsStore::update(std::string_view section, const std::vector
     }
     if (isMarkedUnreadable(path_)) return refusedWrite(path_);
     makeParentFolders(path_);
-    WriteLock lock;
-    if (auto locked = lock.take(path_, lockWait_); !locked) return locked;
     const auto target = writeTarget(path_);
     if (!target) return makeError(target.error());
+    WriteLock lock;
+    if (auto locked = lock.take(*target, path_, lockWait_); !locked) return locked;
     auto loaded = loadForWrite(path_, *target);
     if (!loaded) return makeError(loaded.error());
     Document& doc = *loaded;

@@ -154,3 +154,31 @@ TEST(SettingsStoreProcesses, LastWriteWinsInEveryOrder) {
         fs::remove_all(dir);
     }
 }
+
+// The same file reached by different names at the same moment: the file
+// itself, the user's link to it, a link to that link, all kept in a
+// dotfile folder. They take turns as writers of one name do.
+TEST(SettingsStoreProcesses, WritersThroughLinksAndTheFileTakeTurns) {
+    constexpr int kRounds = 20;
+    const fs::path dir = freshFolder("links");
+    fs::create_directories(dir / "dotfiles");
+    fs::create_directories(dir / "config");
+    const fs::path file = dir / "dotfiles" / "5.0.ini";
+    fs::create_symlink("../dotfiles/5.0.ini", dir / "config" / "5.0.ini");
+    fs::create_symlink("5.0.ini", dir / "config" / "again.ini");
+    const std::vector<std::string> names = {file.string(), (dir / "config" / "5.0.ini").string(),
+                                            (dir / "config" / "again.ini").string()};
+    int lostRounds = 0;
+    for (int r = 1; r <= kRounds; ++r) {
+        ASSERT_EQ(runWriters(3, [&](int w) { return saverWrite(names[static_cast<std::size_t>(w)], w, 3, r, false); }),
+                  0);
+        const SettingsStore store(file.string());
+        bool lost = false;
+        for (int w = 0; w < 3; ++w) lost = lost || store.get("General", key(w)) != round(r);
+        if (lost) ++lostRounds;
+    }
+    EXPECT_EQ(lostRounds, 0) << "rounds of " << kRounds << " that lost a writer's change";
+    EXPECT_TRUE(fs::is_symlink(dir / "config" / "5.0.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir / "config" / "again.ini"));
+    fs::remove_all(dir);
+}
