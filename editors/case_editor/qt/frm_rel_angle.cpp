@@ -188,6 +188,8 @@ bool frmRelAngle::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Return:
             case Qt::Key_Enter: focusNextChild(); return true;
             case Qt::Key_Escape:
+                // Nothing to put back: on to the dialog, which closes.
+                if (box_->text() == entryText_) return false;
                 box_->setText(entryText_);
                 logic_.setText(fromQt(entryText_));
                 return true;

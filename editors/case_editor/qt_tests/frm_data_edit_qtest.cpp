@@ -196,6 +196,23 @@ private slots:
         QVERIFY(d.orientationButton(Orientation::Left)->isChecked());
         QCOMPARE(d.angleBox()->text(), QString("10"));
         crv::testing::saveSnapshot(&d, "editors/frmRelAngle");
+        // Escape in the box first puts back what it held; with nothing to put
+        // back it cancels, as Escape does in every dialog.
+        {
+            frmRelAngle esc(90, 100, rec);
+            showActive(esc);
+            esc.angleBox()->setFocus();
+            QTRY_VERIFY(esc.angleBox()->hasFocus());
+            esc.angleBox()->selectAll();
+            type("12");
+            QCOMPARE(esc.angleBox()->text(), QString("12"));
+            key(Qt::Key_Escape);
+            QCOMPARE(esc.angleBox()->text(), QString("10"));
+            QVERIFY(esc.isVisible());
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!esc.isVisible());
+            QVERIFY(esc.canceled());
+        }
         // Clicking an orientation while shown resets the box; Center disables it.
         d.orientationButton(Orientation::Right)->click();
         QCOMPARE(d.angleBox()->text(), QString(" 0"));

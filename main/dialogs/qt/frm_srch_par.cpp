@@ -20,8 +20,9 @@ namespace crv::main::qt {
 using crv::common::ui::toQt;
 
 namespace {
-// The type list: Escape puts back the entry it had when it got the focus,
-// Enter moves on as Tab.
+// The type list: Escape puts back the entry it had when it got the focus
+// (and closes the dialog, as in every box, when there is nothing to put
+// back), Enter moves on as Tab.
 class TypeList : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -33,6 +34,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape) {
+            if (currentIndex() == entryIndex_) {
+                event->ignore();  // on to the dialog: Cancel
+                return;
+            }
             setCurrentIndex(entryIndex_);
             event->accept();
             return;

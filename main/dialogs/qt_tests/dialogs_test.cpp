@@ -342,7 +342,17 @@ private slots:
         QCOMPARE(type, std::int16_t(7));
         QCOMPARE(radius, 10.0f);
 
-        pushDialogScript([](QDialog& d) { d.reject(); });
+        // Escape as the dialog opens, the list holding the focus and nothing
+        // changed in it: Cancel.
+        pushDialogScript([](QDialog& d) {
+            auto& f = as<frmSrchPar>(d);
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            f.typeList()->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(f.typeList(), Qt::Key_Escape);
+            QTRY_VERIFY(!d.isVisible());
+        });
         type = 9;
         radius = 40;
         frmSrchPar::GetParams(nullptr, "SCI", presenter, false, type, radius, canceled);

@@ -144,6 +144,7 @@ private slots:
 
     // Runway heading 275, then 400 and Tab: the range message; Escape puts
     // 275 back, Tab leaves without a second message, and 275 is what OK takes.
+    // Escape in RFI Search Parameters then closes it.
     void escapeAfterAnInputError() {
         Journey j(Edition::Scientific);
         QString range;
@@ -171,8 +172,15 @@ private slots:
                 saveScreen(QStringLiteral("escape_after_input_error"));
                 QVERIFY(clickButton(d, QStringLiteral("OK")));
             });
-            j.whenShown(QStringLiteral("frmSrchPar"),
-                        [&](QWidget* d) { QVERIFY(clickButton(d, QStringLiteral("Cancel"))); });
+            // Escape as RFI Search Parameters opens, its list holding the
+            // focus with nothing changed: the dialog goes as by Cancel.
+            j.whenShown(QStringLiteral("frmSrchPar"), [&](QWidget* d) {
+                d->activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), d);
+                QTRY_VERIFY(d->focusWidget() && d->focusWidget()->objectName() == QLatin1String("cboSVType"));
+                crv::journeys::pressKeys(QStringLiteral("Escape"));
+                QTRY_VERIFY(!d->isVisible());
+            });
             QVERIFY(triggerMenu(j.mainWindow(), {"Navaid", "Manual Entry"}));
             QCOMPARE(j.pendingSteps(), 0);
             QCOMPARE(j.program().state.NavaidRecord.substr(1, 7), std::string("ESC 275"));
