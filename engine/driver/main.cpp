@@ -655,6 +655,11 @@ int main(int argc, char** argv) {
     showProgress = !quiet && ::isatty(STDERR_FILENO);
     readStopPoint();
     std::signal(SIGINT, onInterrupt);
+    // A write past the user's file size limit (ulimit -f) then fails as a
+    // write error, which every writer answers by putting back or removing
+    // what it was writing; left to the signal, the process would end in the
+    // middle of a line.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     const Command* command = findCommand(args[0]);
     auto argumentsFit = [&] {

@@ -223,7 +223,9 @@ TEST_F(DriverRun, AFailedSearchLeavesTheResultFilesAsTheyWere) {
             ini.replace(ini.find(navaids), navaids.size(), bad);
         }
         writeBytes(folder + "../search.ini", ini);
-        const std::string limit = c.limit.empty() ? "" : "trap '' XFSZ; ulimit -f " + c.limit + "; ";
+        // The limit as a user's shell sets it, the signal left as it is: a
+        // write past it must fail as an error, not end the driver mid-line.
+        const std::string limit = c.limit.empty() ? "" : "ulimit -f " + c.limit + "; ";
         const Result r = run("cd '" + folder + "' && CORVANE_SETTINGS=../search.ini sh -c \"" + limit + kDriver +
                              " --quiet " + c.search + "\" 2>&1");
         EXPECT_EQ(r.exitCode, 2) << r.out;

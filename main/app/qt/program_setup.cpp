@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +31,11 @@ void prepareProcess(crv::resources::Edition edition) {
     // 32 MB came from the heap, where the gaps they left kept hundreds of
     // megabytes resident long after the run.
     ::mallopt(M_MMAP_THRESHOLD, kMapThresholdBytes);
+    // A write past the user's file size limit (ulimit -f) fails as a write
+    // error, which the writers answer by keeping or removing what they were
+    // writing and the program reports; left to the signal, the program would
+    // end in the middle of a file without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The engine prefers this over the shared settings, so two editions
     // running side by side each run the engine in their own mode.
     const std::string code = editionCodeOf(edition);
