@@ -25,7 +25,6 @@ bool isFacilityTerminator(const std::string& line) { return textAt(line, kFacili
 std::string from(const std::string& line, std::size_t col) { return line.size() >= col ? line.substr(col - 1) : ""; }
 // Names and identifiers lose their blanks at either end (tabs are kept, as
 // the maps have always shown them).
-std::string trimmed(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
 
 // Field i (1-based) of a line split at blanks, when it is wholly a number.
 std::optional<double> num(const std::vector<std::string>& f, std::size_t i) {
@@ -118,7 +117,7 @@ crv::platform::Expected<FacilityMap> readFacilityMap(const std::string& path) {
     // The proponent: the name in columns 2-8 (old layout 6-9), then the
     // frequency and the position split at blanks.
     const std::string& prop = lines[end + 1];
-    map.proponentName = trimmed(current ? textAt(prop, {2, 8}) : textAt(prop, {6, 9}));
+    map.proponentName = crv::platform::trimmedBlanks(current ? textAt(prop, {2, 8}) : textAt(prop, {6, 9}));
     const auto pf = SplitFields(from(prop, current ? 10 : 11), " ", 7);
     const auto propPos = position(pf, 2);
     if (!num(pf, 1) || !propPos) return invalid("the proponent line has no frequency or position");
@@ -135,7 +134,7 @@ crv::platform::Expected<FacilityMap> readFacilityMap(const std::string& path) {
         const auto heading = num(f, 1);
         const auto type = num(f, typeField);
         FacilityMapEntry entry;
-        entry.identifier = trimmed(textAt(lines[i], navaid_line::identifier));
+        entry.identifier = crv::platform::trimmedBlanks(textAt(lines[i], navaid_line::identifier));
         if (pos && heading && type) {
             if (auto e = badPosition(*pos, i)) return invalid(*e);
             if (auto e = outsideRange("the heading", *heading, -999, 999, i)) return invalid(*e);
@@ -170,7 +169,7 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
     // layout, the search radius (16).
     EmitterMap map;
     const std::string& nav = lines[navIndex];
-    map.identifier = trimmed(textAt(nav, navaid_line::identifier));
+    map.identifier = crv::platform::trimmedBlanks(textAt(nav, navaid_line::identifier));
     const auto nf = SplitFields(from(nav, 6), " ", 16);
     const auto navPos = position(nf, 3);
     const auto heading = num(nf, 1), freq = num(nf, 2), type = num(nf, current ? 13 : 12);
@@ -180,7 +179,7 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
     if (current) {
         // The search radius of the case line, columns 53-54.
         if (end + 2 >= lines.size()) return invalid("the case line is missing");
-        const std::string r = trimmed(textAt(lines[end + 2], case_line::searchRadius));
+        const std::string r = crv::platform::trimmedBlanks(textAt(lines[end + 2], case_line::searchRadius));
         const auto radius = crv::platform::parseReal(r);
         if (r.empty() || !radius) return invalid("the case line has no search radius");
         map.searchRadiusNmi = *radius;
@@ -217,7 +216,8 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
         if (status)
             if (auto e = outsideRange("the proponent status", *status, -99, 99, i)) return invalid(*e);
         EmitterMapSource source;
-        source.name = trimmed(current ? textAt(lines[i], rf_source_line::callSign) : textAt(lines[i], {6, 9}));
+        source.name = crv::platform::trimmedBlanks(current ? textAt(lines[i], rf_source_line::callSign)
+                                                           : textAt(lines[i], {6, 9}));
         const auto fr = num(f, 1);
         if (status && fr && pos) {
             source.readable = true;
@@ -229,7 +229,8 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
     }
     // The map names the case it was made from: the case line's Airspace Case
     // (columns 2-16 in every layout), never whichever case was opened last.
-    if (end + 2 < lines.size()) map.airspaceCase = trimmed(textAt(lines[end + 2], case_line::airspaceCase));
+    if (end + 2 < lines.size())
+        map.airspaceCase = crv::platform::trimmedBlanks(textAt(lines[end + 2], case_line::airspaceCase));
     return map;
 }
 

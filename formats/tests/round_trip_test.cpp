@@ -54,8 +54,6 @@ std::string joined(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string trimmedRight(const std::string& s) { return std::string(crv::platform::trimRight(s)); }
-
 #define COMMA_LOCALE()                  \
     crv::test::CommaLocale commaLocale; \
     if (!commaLocale.active()) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh)"
@@ -117,7 +115,7 @@ TEST(RoundTrip, SearchPlotFilesAndSearchLines) {
         for (const std::string& line : file->facilityLines) {
             const auto fields = readNavaidSearchLine(line);
             ASSERT_TRUE(fields) << line;
-            EXPECT_EQ(trimmedRight(writeNavaidSearchLine(*fields)), line);
+            EXPECT_EQ(crv::platform::trimmedRight(writeNavaidSearchLine(*fields)), line);
             ++facilityLines;
         }
     }

@@ -20,6 +20,10 @@ std::string_view trimRight(std::string_view text) {
     return text;
 }
 
+std::string trimmedBlanks(std::string_view text) { return std::string(trimBlanks(text)); }
+
+std::string trimmedRight(std::string_view text) { return std::string(trimRight(text)); }
+
 RealScan scanReal(std::string_view text) {
     const auto digitAt = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
     std::size_t i = 0;

@@ -19,8 +19,6 @@ using crv::formats::singleToDouble;
 
 namespace {
 
-std::string trimmed(const std::string& s) { return std::string(crv::platform::trimBlanks(s)); }
-
 bool readNumber(const std::string& s, int& value, std::size_t& pos) {
     const std::size_t start = pos;
     value = 0;
@@ -33,7 +31,7 @@ std::string twoDigits(int v) { return formatDecimal(v % 100, 0, 2); }
 }  // namespace
 
 bool parseDate(const std::string& text, int& year, int& month, int& day) {
-    const std::string s = trimmed(text);
+    const std::string s = crv::platform::trimmedBlanks(text);
     std::size_t pos = 0;
     std::size_t yearStart = 0;
     if (!readNumber(s, month, pos) || pos >= s.size()) return false;
@@ -60,7 +58,7 @@ bool ValidateField(FieldCheck& field, MessagePresenter& presenter) {
     if (!field.control) return true;
     bool valid = true;
     std::string message;
-    const std::string s = trimmed(field.control->text());
+    const std::string s = crv::platform::trimmedBlanks(field.control->text());
     switch (field.kind) {
         case kFieldNotBlank:
             if (s.empty()) {
@@ -154,7 +152,7 @@ KeyVerdict FilterKeyPress(FieldCheck& field, std::int16_t& keyCode) {
                 field.control->setText(text);
                 const auto next = mask.find('#', p + 1);
                 field.control->setSelStart(next == std::string::npos ? static_cast<int>(mask.size())
-                                                                      : static_cast<int>(next));
+                                                                     : static_cast<int>(next));
                 keyCode = 0;
                 return KeyVerdict::Swallowed;
             }

@@ -19,8 +19,6 @@ namespace {
 using crv::platform::Expected;
 using crv::platform::makeError;
 
-std::string trim(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
-
 std::vector<FieldRecord> fieldsOf(const FieldDictionary& dictionary, int page) {
     std::vector<FieldRecord> out;
     for (auto& r : dictionary.pageRecords(page))
@@ -88,7 +86,7 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
             return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous + "\" runs past its columns.");
         std::string piece(crv::formats::textAt(line, at));
         previous = r.label;
-        std::string trimmed = trim(piece);
+        std::string trimmed = crv::platform::trimmedBlanks(piece);
         if (isNumeric(r.type) && !readsAsNumber(trimmed))
             return makeError("Could not read the number \"" + trimmed + "\" of \"" + r.label + "\" in " +
                              lineRef(lineIndex) + ".");
@@ -126,10 +124,11 @@ Expected<std::string> renderField(const FieldRecord& r, const std::string& value
         case FieldType::Text:
         case FieldType::UpperText:
         case FieldType::UpperTextNotBlank:
-        case FieldType::Date: return crv::formats::leftSet(trim(blankControls(value)), r.width);
+        case FieldType::Date: return crv::formats::leftSet(crv::platform::trimmedBlanks(blankControls(value)), r.width);
         case FieldType::Position: {
             const bool latitude = r.width < 10;
-            s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(trim(value)), latitude ? 1 : 2, 0);
+            s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(crv::platform::trimmedBlanks(value)),
+                                           latitude ? 1 : 2, 0);
             break;
         }
         case FieldType::List:
@@ -137,8 +136,8 @@ Expected<std::string> renderField(const FieldRecord& r, const std::string& value
         default: s = crv::formats::formatDecimal(crv::formats::Val(value), r.decimals); break;
     }
     if (s.size() > static_cast<std::size_t>(r.width))
-        return makeError("The value \"" + trim(value) + "\" of \"" + r.label + "\"" + where + " does not fit its " +
-                         std::to_string(r.width) + " columns.");
+        return makeError("The value \"" + crv::platform::trimmedBlanks(value) + "\" of \"" + r.label + "\"" + where +
+                         " does not fit its " + std::to_string(r.width) + " columns.");
     return rightJustify(s, r.width);
 }
 
@@ -179,7 +178,8 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
             const auto texts = dictionary.optionTexts(recs[i]);
             const double code = crv::formats::Val(values[i]);
             const long pos = std::lround(code - recs[i].minimum);
-            const bool valid = trim(values[i]).size() > 0 && pos >= 0 && pos < static_cast<long>(texts.size());
+            const bool valid =
+                crv::platform::trimmedBlanks(values[i]).size() > 0 && pos >= 0 && pos < static_cast<long>(texts.size());
             out.push_back(valid ? " " + texts[pos] : " ");
         }
     }
@@ -258,8 +258,8 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
     if (page == 3) {
         for (std::size_t r = 0; r < data.rows.size(); ++r) {
             const std::string where = " in RF-source row " + std::to_string(r + 1);
-            if (!data.rows[r].empty() && trim(data.rows[r][0]).rfind("$$$$", 0) == 0)
-                return makeError("The call letters \"" + trim(data.rows[r][0]) + "\"" + where +
+            if (!data.rows[r].empty() && crv::platform::trimmedBlanks(data.rows[r][0]).rfind("$$$$", 0) == 0)
+                return makeError("The call letters \"" + crv::platform::trimmedBlanks(data.rows[r][0]) + "\"" + where +
                                  " begin with \"$$$$\", which ends the RF-source lines.");
             auto line = renderLine(*layout, data.rows[r], where);
             if (!line) return makeError(line.error());

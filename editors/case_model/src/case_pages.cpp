@@ -17,8 +17,6 @@ namespace {
 
 using crv::formats::Val;
 
-std::string trimmed(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
-
 int positionKind(const FieldRecord& r) { return r.minimum == 1.0f ? 1 : 2; }
 
 // A value from the file (or the dictionary default) as the field shows it.
@@ -27,11 +25,12 @@ std::string displayText(const FieldRecord& r, const std::string& value) {
         case FieldType::Integer:
         case FieldType::Real: return formatCellNumber(Val(value), r.width, r.decimals);
         case FieldType::Position:
-            return crv::formats::FormatLatLon(crv::formats::ParseLatLon(trimmed(value)), positionKind(r), 1);
+            return crv::formats::FormatLatLon(crv::formats::ParseLatLon(crv::platform::trimmedBlanks(value)),
+                                              positionKind(r), 1);
         case FieldType::List:
         case FieldType::CheckBox: return crv::formats::formatDecimal(Val(value), 0);
         case FieldType::Gap: return {};
-        default: return trimmed(value);
+        default: return crv::platform::trimmedBlanks(value);
     }
 }
 
@@ -238,7 +237,7 @@ void CasePages::UpdateGridFields(std::optional<float> proponentBearing) {
         PageField& f = field(n);
         if (g == 3 || g == 11) {
             setEnabled(n, true);
-            if (trimmed(f.text).empty()) {
+            if (crv::platform::trimmedBlanks(f.text).empty()) {
                 const int elevation = number("Field Elevation", 2);
                 // No 16-bit CInt here: a field elevation near its 99999 limit
                 // must give a number, not an overflow.
@@ -257,7 +256,7 @@ void CasePages::UpdateGridFields(std::optional<float> proponentBearing) {
         if (isAnyOf(g, {5, 7, 9, 10, 11})) {
             setEnabled(angle, true);
             const int heading = number("Runway Heading", 2);
-            if (trimmed(f.text).empty() && heading) f.text = field(heading).text;
+            if (crv::platform::trimmedBlanks(f.text).empty() && heading) f.text = field(heading).text;
         } else if (g == 4 || g == 6) {
             setEnabled(angle, false);
             if (proponentBearing) {
@@ -297,7 +296,7 @@ std::vector<std::string> CasePages::rangeErrors() const {
         // finding about their range would be one the user cannot act on.
         // What matters of them is what the engine refuses (caseDataErrors).
         if (r.has(Hidden) || r.has(ReadOnly)) continue;
-        const std::string shown = trimmed(f.text);
+        const std::string shown = crv::platform::trimmedBlanks(f.text);
         switch (r.type) {
             case FieldType::Integer:
             case FieldType::Real: {
@@ -396,8 +395,8 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
         const PageField& f = pages.field(n);
         if (!f.record.has(Hidden) && !f.record.has(ReadOnly)) continue;
         if (Val(f.text) > 0) continue;
-        errors.push_back(std::string(label) + " is " + trimmed(f.text) + " ft; a run with Grid Type " +
-                         std::to_string(grid) +
+        errors.push_back(std::string(label) + " is " + crv::platform::trimmedBlanks(f.text) +
+                         " ft; a run with Grid Type " + std::to_string(grid) +
                          " needs more than 0 ft. This edition cannot change it: choose a "
                          "Grid Type that does not use it, or create the case again with File > New in the main "
                          "window.");
@@ -408,7 +407,7 @@ std::vector<std::string> caseDataErrors(const CasePages& pages, const RfTable& t
     for (int r = 1; r <= table.rowCount(); ++r) {
         if (table.flags(r) & RowIgnored) continue;
         ++read;
-        const std::string call = trimmed(table.cell(r, 1));
+        const std::string call = crv::platform::trimmedBlanks(table.cell(r, 1));
         const std::string where = "RF source " + call + " (row " + std::to_string(r) + ")";
         if (r > kMaxRfLine)
             errors.push_back(where + " stands after line " + std::to_string(kMaxRfLine) +

@@ -14,8 +14,6 @@ namespace {
 
 using crv::formats::Val;
 
-std::string trimmed(std::string_view s) { return std::string(crv::platform::trimBlanks(s)); }
-
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // Out of range as the table sees a number cell: below the minimum, above the
@@ -23,7 +21,7 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 bool numberOutOfRange(const FieldRecord& r, const std::string& cellText) {
     const double v = Val(cellText);
     if (v < r.minimum || v > r.maximum) return true;
-    return trimmed(cellText).size() > static_cast<std::size_t>(r.width);
+    return crv::platform::trimmedBlanks(cellText).size() > static_cast<std::size_t>(r.width);
 }
 
 int positionKind(const FieldRecord& r) { return r.minimum == 1.0f ? 1 : 2; }
@@ -42,9 +40,9 @@ std::string RfColumn::code(int option) const {
 }
 
 int RfColumn::optionOf(const std::string& cellText) const {
-    const std::string wanted = trimmed(cellText);
+    const std::string wanted = crv::platform::trimmedBlanks(cellText);
     for (std::size_t i = 0; i < options.size(); ++i)
-        if (trimmed(code(static_cast<int>(i))) == wanted) return static_cast<int>(i);
+        if (crv::platform::trimmedBlanks(code(static_cast<int>(i))) == wanted) return static_cast<int>(i);
     return -1;
 }
 
@@ -179,7 +177,7 @@ std::string RfTable::cellFromPiece(int c, const std::string& piece, bool& replac
             const double v = Val(piece);
             const int option = static_cast<int>(std::lround(v - r.minimum));
             if (v < r.minimum || v > r.maximum || option < 0 || option >= static_cast<int>(col.options.size())) {
-                replaced = !trimmed(piece).empty();
+                replaced = !crv::platform::trimmedBlanks(piece).empty();
                 return defaultCell(c);
             }
             return col.code(option);
@@ -208,7 +206,7 @@ void RfTable::loadRows(const std::vector<std::vector<std::string>>& pieces, std:
             row.cells.push_back(cellFromPiece(c, piece, wasReplaced));
             if (wasReplaced && replaced)
                 replaced->push_back("row " + std::to_string(i + 1) + ", " + column(c).record.label + ": " +
-                                    trimmed(piece));
+                                    crv::platform::trimmedBlanks(piece));
         }
         rows.push_back(std::move(row));
     }
@@ -218,7 +216,7 @@ void RfTable::loadRows(const std::vector<std::vector<std::string>>& pieces, std:
         Row& row = rowAt(r);
         row.flags = 0;
         if (proponentColumn_) {
-            const std::string status = trimmed(cell(r, proponentColumn_));
+            const std::string status = crv::platform::trimmedBlanks(cell(r, proponentColumn_));
             if (status == "P")
                 row.flags = RowProponent;
             else if (status == "I")
@@ -278,7 +276,7 @@ void RfTable::setStatusFlags(Row& r, const std::string& status) {
 
 void RfTable::SetPropStatus(int row, const std::string& status) {
     Row& r = rowAt(row);
-    const std::string s = trimmed(status);
+    const std::string s = crv::platform::trimmedBlanks(status);
     const std::string code = (s == "P" || s == "I") ? s : "N";
     setStatusFlags(r, code);
     if (proponentColumn_) r.cells[static_cast<std::size_t>(proponentColumn_ - 1)] = code;

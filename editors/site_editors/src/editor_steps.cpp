@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "text_field.h"
 
@@ -81,7 +80,5 @@ bool readOrReport(common::MessagePresenter& presenter, const std::string& path, 
     presenter.present({" " + error + " ", title, MessageIcon::Critical, MessageButtons::Ok});
     return false;
 }
-
-std::string trimmed(const std::string& s) { return std::string(crv::platform::trimBlanks(s)); }
 
 }  // namespace crv::editors::detail

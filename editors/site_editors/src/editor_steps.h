@@ -42,6 +42,4 @@ bool writeOrReport(common::MessagePresenter& presenter, const std::string& path,
 enum class MarkedBy { FileRead, FormatChange };
 void sayMarkedValuesRemain(common::MessagePresenter& presenter, MarkedBy cause = MarkedBy::FileRead);
 
-std::string trimmed(const std::string& s);
-
 }  // namespace crv::editors::detail

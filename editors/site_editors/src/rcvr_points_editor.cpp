@@ -4,6 +4,7 @@
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 #include "crv/formats/user_data_file.h"
+#include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "editor_steps.h"
 #include "text_field.h"
@@ -114,7 +115,7 @@ void RcvrPointsEditor::ShowData() {
 void RcvrPointsEditor::ReadGrid() {
     // Every commit keeps the points as numbers, so a change of format or
     // notation shows the same positions without rounding them through texts.
-    descriptionText_ = detail::trimmed(descriptionText_);
+    descriptionText_ = crv::platform::trimmedBlanks(descriptionText_);
 }
 
 bool RcvrPointsEditor::commitCell(int row, int column, std::string& text, const std::string& beforeRef) {
@@ -235,7 +236,7 @@ bool RcvrPointsEditor::Open() {
     if (!detail::readOrReport(host_.presenter(), path, "Open File", common::kPointsFileMaxBytes, bytes)) return false;
     detail::followChosenFile(host_, path, fileTitle_);
     const RcvrPointsFileRead f = readRcvrPointsFile(bytes);
-    descriptionText_ = detail::trimmed(f.data.description);
+    descriptionText_ = crv::platform::trimmedBlanks(f.data.description);
     format_ = f.data.format;
     takeRead(f.read, path, "Open File");
     return true;

@@ -6,6 +6,7 @@
 #include "crv/common/data_file_read.h"
 #include "crv/formats/numbers.h"
 #include "crv/formats/pattern_plot_file.h"
+#include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "editor_steps.h"
 #include "text_field.h"
@@ -88,7 +89,7 @@ void UserDataEditor::ShowData() {
         cells_[i] = invalid_[i] ? crv::formats::formatDecimal(shown, cell.decimals)
                                 : crv::formats::FormatField(shown, cell.width, cell.decimals);
     }
-    descriptionText_ = detail::trimmed(data_.description);
+    descriptionText_ = crv::platform::trimmedBlanks(data_.description);
     data_.description = crv::formats::leftSet(descriptionText_, 25);
     gainText_ = crv::formats::FormatField(data_.gain, 4, 1);
 }
@@ -96,7 +97,7 @@ void UserDataEditor::ShowData() {
 void UserDataEditor::ReadGrid() {
     // The values are kept as numbers by every commit, so a switch of scale
     // or a save never rounds them through the cells' texts.
-    data_.description = crv::formats::leftSet(detail::trimmed(descriptionText_), 25);
+    data_.description = crv::formats::leftSet(crv::platform::trimmedBlanks(descriptionText_), 25);
     data_.gain = crv::formats::Val(gainText_);
     // The 360 degree point of an FM horizontal pattern is its 0 degree point.
     if (data_.kind == 1) data_.values.back() = data_.values.front();

@@ -13,9 +13,7 @@ using crv::formats::FormatLatLon;
 using crv::formats::leftSet;
 using crv::formats::ParseLatLon;
 
-namespace {
-std::string rtrim(const std::string& s) { return std::string(crv::platform::trimRight(s)); }
-}  // namespace
+namespace {}  // namespace
 
 ProponentItem ProponentItemOf(const std::string& line, int lineNumber) {
     ProponentItem item;
@@ -29,8 +27,8 @@ ProponentItem ProponentItemOf(const std::string& line, int lineNumber) {
     item.columns[3] = FormatLatLon(ParseLatLon(textAt(line, fm::latitude)), 1, 1);
     item.columns[4] = FormatLatLon(ParseLatLon(textAt(line, fm::longitude)), 2, 1);
     // The state, then the first 20 characters of the city.
-    item.columns[5] = rtrim(" " + std::string(textAt(line, fm::state)) + "  " +
-                            std::string(textAt(line, {fm::city.first, fm::city.first + 19})));
+    item.columns[5] = crv::platform::trimmedRight(" " + std::string(textAt(line, fm::state)) + "  " +
+                                                  std::string(textAt(line, {fm::city.first, fm::city.first + 19})));
     return item;
 }
 

@@ -11,6 +11,9 @@ namespace crv::platform {
 // Trims blanks and tabs on both sides.
 std::string_view trimBlanks(std::string_view text);
 std::string_view trimRight(std::string_view text);
+// The same as texts of their own, for values kept after their line goes.
+std::string trimmedBlanks(std::string_view text);
+std::string trimmedRight(std::string_view text);
 
 // The number a text starts with, as the data files write one: an optional
 // sign, digits with at most one decimal point (at least one digit), then an
