@@ -740,6 +740,14 @@ private slots:
             QRect plot, openerWhileShown;
             PlotWindowServices s = services();
             s.shown = closing([&](frmPlotScreen& w) {
+                // Under a window manager both frames take their places once
+                // it has framed the window: wait for that, then look.
+                (void)QTest::qWaitFor(
+                    [&] {
+                        return work.contains(w.frameGeometry()) &&
+                               (w.frameGeometry().center() - opener.frameGeometry().center()).manhattanLength() <= 2;
+                    },
+                    5000);
                 plot = w.frameGeometry();
                 openerWhileShown = opener.frameGeometry();
                 snap(&w, "plot_window_placed");
