@@ -55,13 +55,18 @@ expected_files=(
   ./usr/share/man/man1/CRV.1.gz ./usr/share/man/man1/CRV_Sci.1.gz ./usr/share/man/man1/crv50.1.gz
   ./usr/share/man/man1/crv_sample.1.gz
   ./usr/share/doc/corvane/copyright ./usr/share/doc/corvane/changelog.gz
-  ./usr/share/doc/corvane/README.md ./usr/share/doc/corvane/docs/architecture.md
+  ./usr/share/doc/corvane/README.md.gz ./usr/share/doc/corvane/docs/architecture.md.gz
+  ./usr/share/doc/corvane/docs/performance.md.gz
 )
 for f in "${expected_files[@]}"; do
   grep -qxF "$f" <<<"$listing" || fail "$deb lacks $f"
 done
 unexpected="$(grep -v -E '^\./usr/(bin/(CRV|CRV_Sci|crv50|crv_sample)|lib/'"$multiarch"'/corvane/libcrv50\.so|share/(applications|icons/hicolor|doc/corvane)/.*|share/man/man1/(CRV|CRV_Sci|crv50|crv_sample)\.1\.gz)$' <<<"$listing" || true)"
 [ -z "$unexpected" ] || fail "$deb holds files it should not: $unexpected"
+# Documents over 4 kB go compressed (Debian policy 12.3); the copyright
+# file never is.
+large_docs="$(dpkg-deb -c "$package" | awk '$3 > 4096 && $6 ~ /^\.\/usr\/share\/doc\/corvane\// && $6 !~ /\.gz$/ && $6 != "./usr/share/doc/corvane/copyright" {print $6}')"
+[ -z "$large_docs" ] || fail "$deb holds documents over 4 kB uncompressed: $large_docs"
 # The engine is a private library: no maintainer script runs ldconfig, no
 # trigger, no shlibs entry. The control archive holds only these two files.
 control="$(dpkg-deb --ctrl-tarfile "$package" | tar -t | grep -v '/$' | sort | tr '\n' ' ')"

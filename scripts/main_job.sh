@@ -24,7 +24,10 @@ progress() {
   done
   if [ -t 1 ]; then printf '\r'; fi
 }
-if ! "$root/scripts/build.sh" "$build" -DCRV_BUILD_TESTS=OFF --target crv_programs 2>&1 | tee "$log" | progress; then
+# CI sets CRV_WARNINGS_AS_ERRORS=ON, as for the test command, which then
+# goes on in the same folder without building anything of this again.
+if ! "$root/scripts/build.sh" "$build" -DCRV_BUILD_TESTS=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${CRV_WARNINGS_AS_ERRORS:-OFF}" --target crv_programs 2>&1 | tee "$log" | progress; then
   echo "the build failed; the end of its log ($log):" >&2
   tail -n 30 "$log" >&2
   exit 1
