@@ -1,6 +1,6 @@
 #pragma once
-// What stands at a path that is not a regular file, as the messages of the
-// readers and writers name it.
+// What stands at a path that is not a regular file, and the folder a path is
+// in, as the messages of the readers and writers name them.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,6 +18,13 @@ inline std::string describeFileKind(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
     if (S_ISSOCK(mode)) return "it is a socket";
     return "not a regular file";
+}
+
+// The folder of PATH as messages name it: "." for a bare name, "/" at the top.
+inline std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The open descriptor is a regular file; otherwise the error says what it is.

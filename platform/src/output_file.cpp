@@ -31,6 +31,15 @@ Error refusal(WriteMode mode, const std::string& path, const std::string& reason
     return makeError(verb(mode) + path + ": " + reason);
 }
 
+// A staged writer whose temporary could not be made: the file itself was
+// never touched, so the message says what could not be written and where the
+// temporary was to go (a file that exists in a folder the user may not write
+// to is no file that "could not be created").
+Error temporaryRefused(WriteMode mode, const std::string& path, const std::string& reason) {
+    return makeError((mode == WriteMode::Extend ? "Could not append to " : "Could not write ") + path +
+                     ": the temporary file beside it could not be created in " + folderOf(path) + ": " + reason);
+}
+
 // What an open for writing that failed ran into, in words a user can act on.
 std::string openFailure(int error) {
     switch (error) {
@@ -91,7 +100,7 @@ Expected<std::FILE*> createTemporary(const std::string& path, WriteMode mode, Te
             if (errno == EEXIST) continue;
             const int error = errno;
             temporary.clear();
-            return refusal(mode, path, std::strerror(error));
+            return temporaryRefused(mode, path, std::strerror(error));
         }
         if (guard == TemporaryGuard::HeldFolder) return file;
         // A file system without locks leaves the temporary unlocked; the
@@ -108,7 +117,7 @@ Expected<std::FILE*> createTemporary(const std::string& path, WriteMode mode, Te
         return file;
     }
     temporary.clear();
-    return refusal(mode, path, "no free temporary name beside it");
+    return temporaryRefused(mode, path, "no free name");
 }
 
 // Copies the target's bytes into the temporary (an appending writer that

@@ -17,6 +17,7 @@
 #include "crv/platform/numbers.h"
 #include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
+#include "file_kind.h"
 
 namespace crv::platform {
 
@@ -128,6 +129,23 @@ Expected<Document> loadForWrite(const std::string& settings, const std::string& 
     return doc;
 }
 
+const std::string* findValue(Document& doc, std::string_view section, std::string_view name) {
+    if (Section* s = findSection(doc, section))
+        for (const auto& [n, v] : s->values)
+            if (n == name) return &v;
+    return nullptr;
+}
+
+// Whether the document already holds what the writes ask: each value as
+// given, or, where it is written only when missing, any value of that name.
+bool holdsAll(Document& doc, std::string_view section, const std::vector<SettingsStore::Write>& writes) {
+    for (const auto& w : writes) {
+        const std::string* found = findValue(doc, section, w.name);
+        if (!found || (!w.onlyIfMissing && *found != w.value)) return false;
+    }
+    return true;
+}
+
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 Expected<void> checkName(std::string_view section, std::string_view name) {
@@ -144,12 +162,6 @@ void makeParentFolders(const std::string& path) {
         std::string dir = path.substr(0, i);
         ::mkdir(dir.c_str(), 0700);
     }
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Links are followed at most this deep, as the system follows them.
@@ -278,9 +290,7 @@ bool SettingsStore::writable() const { return !isMarkedUnreadable(path_); }
 
 std::optional<std::string> SettingsStore::get(std::string_view section, std::string_view name) const {
     Document doc = loadOrEmpty(path_);
-    if (Section* s = findSection(doc, section))
-        for (auto& [n, v] : s->values)
-            if (n == name) return v;
+    if (const std::string* value = findValue(doc, section, name)) return *value;
     return std::nullopt;
 }
 
@@ -311,9 +321,15 @@ Expected<void> SettingsStore::update(std::string_view section, const std::vector
         if (hasLineBreak(w.value)) return makeError("The setting \"" + w.name + "\" cannot hold a line break.");
     }
     if (isMarkedUnreadable(path_)) return refusedWrite(path_);
-    makeParentFolders(path_);
     const auto target = writeTarget(path_);
     if (!target) return makeError(target.error());
+    // A file that already holds every value needs neither the lock nor a
+    // write: saving what is already there succeeds in a folder that cannot
+    // be written and while another program keeps the lock.
+    auto current = loadForWrite(path_, *target);
+    if (!current) return makeError(current.error());
+    if (holdsAll(*current, section, writes)) return {};
+    makeParentFolders(path_);
     WriteLock lock;
     if (auto locked = lock.take(*target, path_, lockWait_); !locked) return locked;
     auto loaded = loadForWrite(path_, *target);

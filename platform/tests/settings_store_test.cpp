@@ -9,11 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <vector>
 
 using crv::platform::SettingsStore;
 
@@ -336,5 +340,118 @@ TEST(SettingsStore, LockFileBesideTheSettingsFile) {
     EXPECT_EQ(store.get("General", "Animation"), "ON");
     ::close(ready[0]);
     ::close(ready[1]);
+    fs::remove_all(dir);
+}
+
+namespace {
+// The results of `save` (each "" when it went through, else its message),
+// made by a user who may not write in the settings file's folder: the folder
+// is read-only, and a process running as root, whom permissions do not stop,
+// saves from a child that has become nobody.
+std::vector<std::string> savedWhereNoFileCanBeMade(const fs::path& dir,
+                                                   const std::function<std::vector<std::string>()>& save) {
+    if (::geteuid() != 0) {
+        fs::permissions(dir, fs::perms(0555));
+        auto results = save();
+        fs::permissions(dir, fs::perms(0755));
+        return results;
+    }
+    int out[2];
+    if (::pipe(out) != 0) return {"no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string text;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+            for (const auto& r : save()) text += r + "\n";
+        else
+            text = "could not become nobody\n";
+        (void)!::write(out[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    std::vector<std::string> results;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        results.push_back(text.substr(at, end - at));
+    return results;
+}
+}  // namespace
+
+// In a folder where no file can be made, a save that changes a value fails
+// saying what could not be written and why: the settings file, whose
+// temporary could not be created in that folder (it exists, so it is no file
+// that "could not be created"). A save of what the file already holds goes
+// through, and the file keeps every byte.
+TEST(SettingsStore, AFolderWhereNoTemporaryCanBeMadeIsNamed) {
+    const fs::path dir = fs::temp_directory_path() / ("crv-settings-nofolder-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0755));
+    const fs::path settings = dir / "5.0.ini";
+    const std::string stored = "[General]\nAnimation=ON\n";
+    writeAll(settings, stored);
+    writeAll(dir / "5.0.ini.lock", "");  // the lock file of an earlier save
+    for (const fs::path& p : {settings, dir / "5.0.ini.lock"}) fs::permissions(p, fs::perms(0666));
+
+    const auto results = savedWhereNoFileCanBeMade(dir, [&] {
+        SettingsStore store(settings.string());
+        const auto same = store.set("General", "Animation", "ON");
+        const auto changed = store.set("General", "Animation", "OFF");
+        return std::vector<std::string>{same ? "" : same.error(), changed ? "" : changed.error()};
+    });
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], "");
+    EXPECT_EQ(results[1], "Could not write " + settings.string() +
+                              ": the temporary file beside it could not be created in " + dir.string() + ": " +
+                              std::strerror(EACCES));
+    EXPECT_EQ(readAll(settings), stored);
+    fs::remove_all(dir);
+}
+
+// While another program keeps the lock, a save of what the file already
+// holds goes through at once, without the lock and without replacing the
+// file; a save that has something to write waits and fails.
+TEST(SettingsStore, WhatTheFileHoldsIsSavedWithoutTheLock) {
+    const fs::path dir = fs::temp_directory_path() / ("crv-settings-held-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path settings = dir / "5.0.ini";
+    writeAll(settings, "[General]\nAnimation=ON\nModel Type=SCI\n");
+    const int held = ::open((settings.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);  // another open of the file: a holder of its own
+    struct stat before {};
+    ASSERT_EQ(::stat(settings.c_str(), &before), 0);
+    using Write = SettingsStore::Write;
+    const struct Case {
+        const char* name;
+        std::vector<Write> writes;
+        bool goesThrough;
+    } cases[] = {
+        {"the value held", {{"Animation", "ON"}}, true},
+        {"another value where one is held only if missing", {{"Model Type", "FLD", true}}, true},
+        {"nothing", {}, true},
+        {"a changed value", {{"Animation", "ON"}, {"Model Type", "FLD"}}, false},
+        {"a missing value", {{"Default Output", "PLOTS", true}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore store(settings.string());
+        store.setLockWait(std::chrono::milliseconds(50));
+        const auto written = store.update("General", c.writes);
+        EXPECT_EQ(bool(written), c.goesThrough) << (written ? "" : written.error());
+        if (!written) {
+            EXPECT_NE(written.error().find("kept it locked"), std::string::npos) << written.error();
+        }
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(settings.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ::close(held);
     fs::remove_all(dir);
 }

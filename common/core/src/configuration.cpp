@@ -85,13 +85,15 @@ constexpr const Group* kGroups[] = {&kPaths, &kRecentFiles, &kGeneral, &kPlotPar
 // or wrote (a value nobody stored counts as the default it loaded), and the
 // rest of the group only where the file holds none: what another program
 // stored meanwhile stays.
+bool unsaved(const AppState& state, const Group& group, const std::string& name, const std::string& value) {
+    const auto known = state.Stored.find({group.section, name});
+    return known == state.Stored.end() || known->second != value;
+}
+
 Expected<void> saveGroup(AppState& state, SettingsStore& store, const Group& group) {
     std::vector<SettingsStore::Write> writes;
-    for (auto& [name, value] : group.values(state)) {
-        const auto known = state.Stored.find({group.section, name});
-        const bool changed = known == state.Stored.end() || known->second != value;
-        writes.push_back({name, value, !changed});
-    }
+    for (auto& [name, value] : group.values(state))
+        writes.push_back({name, value, !unsaved(state, group, name, value)});
     auto written = store.update(group.section, writes);
     if (written)
         for (const auto& w : writes)
@@ -273,8 +275,17 @@ void GetConfiguration(AppState& state, SettingsStore& store, const ConfigEnviron
     // 9. The engine runs in the edition of the program started last.
     state.ModelType = leftSet(env.editionCode, 3);
     if (!readable) return;  // already reported; nothing is written over it
-    if (auto written = store.set("General", "Model Type", state.ModelType); !written)
-        ShowUnexpectedError(presenter, kProcedure, written.error());
+    // The writes below all go to one file: once one has failed (a folder
+    // that cannot be written, a lock another program keeps), the next would
+    // fail the same way, each after its own wait for the lock, and say so in
+    // a box of its own. The first failure is said once; the values not
+    // written stay unsaved (Stored) and go with the next save or at exit.
+    std::string failure;
+    const auto write = [&](auto save) {
+        if (!failure.empty()) return;
+        if (auto written = save(); !written) failure = written.error();
+    };
+    write([&] { return store.set("General", "Model Type", state.ModelType); });
 
     // A value nobody stored is the default this program loaded: only a
     // change of it is this program's to write. (Stored values that cleaning
@@ -284,10 +295,9 @@ void GetConfiguration(AppState& state, SettingsStore& store, const ConfigEnviron
         for (const auto& [name, value] : g->values(state)) state.Stored.try_emplace({g->section, name}, value);
 
     // 10. Rewrite the store with the cleaned values.
-    if (auto written = saveGroup(state, store, kPaths); !written)
-        ShowUnexpectedError(presenter, kProcedure, written.error());
-    if (auto written = saveGroup(state, store, kRecentFiles); !written)
-        ShowUnexpectedError(presenter, kProcedure, written.error());
+    write([&] { return saveGroup(state, store, kPaths); });
+    write([&] { return saveGroup(state, store, kRecentFiles); });
+    if (!failure.empty()) ShowUnexpectedError(presenter, kProcedure, failure);
 }
 
 bool EnsureTempFolder(AppState& state, MessagePresenter& presenter) {
@@ -302,6 +312,13 @@ bool EnsureTempFolder(AppState& state, MessagePresenter& presenter) {
     m.title = "Temporary Folder";
     m.icon = MessageIcon::Exclamation;
     presenter.present(m);
+    return false;
+}
+
+bool HasUnsavedSettings(const AppState& state, SettingsGroup group) {
+    const Group& g = *kGroups[static_cast<int>(group)];
+    for (const auto& [name, value] : g.values(state))
+        if (unsaved(state, g, name, value)) return true;
     return false;
 }
 

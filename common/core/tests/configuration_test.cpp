@@ -311,6 +311,86 @@ TEST_F(Configuration, TwoProgramsKeepEachOthersChanges) {
     EXPECT_EQ(SettingsStore(settingsPath).values("Plot Parameters").size(), 5u);
 }
 
+// A start whose settings file cannot be written (read-only for now, or its
+// lock file unusable) says so once, not once for each of its writes; what it
+// could not write (the edition, the cleaned paths, the recent-file list) stays
+// unsaved and is written by the savers once the file can be written again.
+TEST_F(Configuration, AStartThatCannotWriteSaysSoOnce) {
+    struct Case {
+        const char* name;
+        void (*block)(const std::string& settings);
+        void (*unblock)(const std::string& settings);
+        const char* reason;
+    } cases[] = {
+        {"a read-only file", [](const std::string& s) { ::chmod(s.c_str(), 0444); },
+         [](const std::string& s) { ::chmod(s.c_str(), 0644); }, "it is read-only"},
+        {"a folder where the lock file goes", [](const std::string& s) { testing::makeFolder(s + ".lock"); },
+         [](const std::string& s) { ::rmdir((s + ".lock").c_str()); }, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((settingsPath + ".lock").c_str());
+        const std::string data = dir / "cases/";
+        testing::makeFolder(data);
+        testing::writeBytes(data + "a.dat", "x");
+        // Written by the other edition; a recent file and a database gone since.
+        testing::writeBytes(settingsPath, "[General]\nModel Type=FLD\n[Recent Files]\n1=" + dir / "gone.dat" +
+                                              "\n2=" + data + "a.dat\n[Paths]\nData Folder=" + data +
+                                              "\nFCC Database=" + dir / "gone.dat" + "\n");
+        const std::string before = testing::readBytes(settingsPath);
+        c.block(settingsPath);
+        presenter.messages.clear();
+        state = AppState{};
+        load();
+        ASSERT_EQ(presenter.messages.size(), 1u);
+        EXPECT_EQ(presenter.messages[0].title, "CRV Error");
+        EXPECT_NE(presenter.messages[0].text.find(" procedure GetConfiguration: "), std::string::npos);
+        EXPECT_NE(presenter.messages[0].text.find(settingsPath), std::string::npos) << presenter.messages[0].text;
+        EXPECT_NE(presenter.messages[0].text.find(c.reason), std::string::npos) << presenter.messages[0].text;
+        EXPECT_EQ(testing::readBytes(settingsPath), before);
+        EXPECT_EQ(state.RecentFiles[0], data + "a.dat");
+        EXPECT_TRUE(HasUnsavedSettings(state, SettingsGroup::Paths));
+        EXPECT_TRUE(HasUnsavedSettings(state, SettingsGroup::RecentFiles));
+
+        c.unblock(settingsPath);
+        ASSERT_TRUE(SavePaths(state, store));
+        ASSERT_TRUE(SaveRecentFiles(state, store));
+        EXPECT_FALSE(HasUnsavedSettings(state, SettingsGroup::Paths));
+        EXPECT_FALSE(HasUnsavedSettings(state, SettingsGroup::RecentFiles));
+        EXPECT_EQ(store.get("Recent Files", "1"), data + "a.dat");
+        EXPECT_EQ(store.get("Recent Files", "2"), "");
+        EXPECT_EQ(store.get("Paths", "FCC Database"), "");
+        EXPECT_EQ(store.get("Paths", "Output Folder"), env.workRoot + "Output/");
+    }
+}
+
+// A change is unsaved from the moment it is made until a save of its group
+// goes through; a save that fails leaves it so, the other groups untouched.
+TEST_F(Configuration, AChangeStaysUnsavedUntilItsSaveGoesThrough) {
+    load();
+    for (auto group :
+         {SettingsGroup::Paths, SettingsGroup::RecentFiles, SettingsGroup::General, SettingsGroup::PlotParameters})
+        EXPECT_FALSE(HasUnsavedSettings(state, group));
+    state.AnimationEnabled = false;
+    state.IntLevelMin = 9;
+    EXPECT_TRUE(HasUnsavedSettings(state, SettingsGroup::General));
+    EXPECT_TRUE(HasUnsavedSettings(state, SettingsGroup::PlotParameters));
+    EXPECT_FALSE(HasUnsavedSettings(state, SettingsGroup::Paths));
+
+    ::chmod(settingsPath.c_str(), 0444);
+    EXPECT_FALSE(SaveGeneralSettings(state, store));
+    EXPECT_TRUE(HasUnsavedSettings(state, SettingsGroup::General));
+    ::chmod(settingsPath.c_str(), 0644);
+    ASSERT_TRUE(SaveGeneralSettings(state, store));
+    EXPECT_FALSE(HasUnsavedSettings(state, SettingsGroup::General));
+    EXPECT_EQ(store.get("General", "Animation"), "OFF");
+    EXPECT_TRUE(HasUnsavedSettings(state, SettingsGroup::PlotParameters));
+
+    // Changed back to what the file holds: nothing left to save.
+    state.IntLevelMin = 3;
+    EXPECT_FALSE(HasUnsavedSettings(state, SettingsGroup::PlotParameters));
+}
+
 TEST(PlotColors, ReadAndWriteTheHexadecimalList) {
     EXPECT_EQ(formatPlotColors(PlotColorTable{}), "0,0,0,0,0,0,0,0,0,0,0,0,0,0");
     PlotColorTable colors = parsePlotColors("ffffffff, 1A ,,0");

@@ -316,6 +316,71 @@ private slots:
         QVERIFY(rec.messages.empty());
     }
 
+    // A save that fails (here the settings file is read-only for a moment)
+    // is said and keeps the change unsaved: the next OK saves it, whether in
+    // the same dialog or in the dialog opened again after Cancel, though
+    // nothing then differs from what the dialog shows.
+    void okAfterAFailedSaveSavesTheChange() {
+        struct Dialog {
+            const char* name;
+            // A new dialog over the setup, shown; `change` makes its change.
+            std::function<std::unique_ptr<QDialog>(Setup&, RecordingPresenter&, bool change)> open;
+            QByteArray saved;  // in the file once the change is saved
+        };
+        const Dialog dialogs[] = {
+            {"Options",
+             [](Setup& s, RecordingPresenter& rec, bool change) {
+                 auto dlg = std::make_unique<frmOptions>(s.state, *s.store, rec);
+                 dlg->show();
+                 if (change) QTest::mouseClick(dlg->optPlots(), Qt::LeftButton);
+                 return std::unique_ptr<QDialog>(std::move(dlg));
+             },
+             "Default Output=PLOTS"},
+            {"Location of Files",
+             [](Setup& s, RecordingPresenter& rec, bool change) {
+                 PathChoosers choosers;
+                 choosers.folder = [](QWidget*, const std::string&, const std::string&) {
+                     return std::string("/srv/cases");
+                 };
+                 auto dlg = std::make_unique<frmPaths>(s.state, *s.store, nullptr, rec, choosers);
+                 dlg->show();
+                 if (change) dlg->changeButton(3)->click();
+                 return std::unique_ptr<QDialog>(std::move(dlg));
+             },
+             "Data Folder=/srv/cases/"},
+        };
+        const auto okOf = [](QDialog* d) {
+            if (auto* o = qobject_cast<frmOptions*>(d)) return o->okButton();
+            return qobject_cast<frmPaths*>(d)->okButton();
+        };
+        for (const Dialog& d : dialogs) {
+            for (const bool reopened : {false, true}) {
+                const QByteArray name = QByteArray(d.name) + (reopened ? ", opened again" : ", the same dialog");
+                Setup s;
+                s.state.DefaultOutputPlots = false;
+                RecordingPresenter rec;
+                QVERIFY(QFile::setPermissions(s.settings, QFileDevice::ReadOwner));
+                auto dlg = d.open(s, rec, true);
+                okOf(dlg.get())->click();
+                QVERIFY2(rec.messages.size() == 1, name);
+                QCOMPARE(rec.messages[0].title, std::string("CRV Error"));
+                QVERIFY2(dlg->isVisible(), name);
+                QVERIFY2(!readAll(s.settings).contains(d.saved), name);
+
+                QVERIFY(QFile::setPermissions(s.settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+                if (reopened) {
+                    dlg->reject();
+                    dlg = d.open(s, rec, false);
+                }
+                okOf(dlg.get())->click();
+                QVERIFY2(rec.messages.size() == 1, name);
+                QCOMPARE(dlg->result(), int(QDialog::Accepted));
+                QVERIFY2(!dlg->isVisible(), name);
+                QVERIFY2(readAll(s.settings).contains(d.saved), name);
+            }
+        }
+    }
+
     // Options OK saves at once: through a link of the user's own to the file
     // it leads to, and when the file cannot be written the box says so,
     // naming it, and the dialog stays open.

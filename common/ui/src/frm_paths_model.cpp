@@ -31,7 +31,7 @@ auto folderOf(State& s, int i) {
 
 }  // namespace
 
-PathsModel::PathsModel(crv::common::AppState& state, Exists exists) : state_(state), before_(state) {
+PathsModel::PathsModel(crv::common::AppState& state, Exists exists) : state_(state) {
     if (!exists) exists = [](const std::string& p) { return crv::common::FileExists(p); };
     for (int db = 0; db < kDatabaseCount; ++db) {
         paths_[static_cast<std::size_t>(db)] = *databaseOf(state_, db);
@@ -94,26 +94,17 @@ void PathsModel::clickUse(int db) {
     use_[static_cast<std::size_t>(db)] = !use_[static_cast<std::size_t>(db)];
 }
 
-bool PathsModel::changed() const {
-    const crv::common::AppState& b = before_;
-    for (int db = 0; db < kDatabaseCount; ++db) {
-        if (*databaseOf(b, db) != path(db)) return true;
-        if ((*flagOf(b, db) != 0) != useFlag(db)) return true;
-    }
-    for (int i = kDatabaseCount; i < kPathCount; ++i)
-        if (*folderOf(b, i) != AddBackslash(path(i))) return true;
-    return false;
-}
-
 bool PathsModel::accept(crv::platform::SettingsStore& store, crv::common::RecentFilesMenu* menu,
                         crv::common::MessagePresenter& presenter) {
-    const bool save = changed();
     for (int db = 0; db < kDatabaseCount; ++db) {
         *databaseOf(state_, db) = path(db);
         *flagOf(state_, db) = useFlag(db) ? 1 : 0;
     }
     for (int i = kDatabaseCount; i < kPathCount; ++i) *folderOf(state_, i) = AddBackslash(path(i));
-    if (!save) return true;
+    // Saved when anything of the group differs from what the file was last
+    // given: this dialog's changes, or a change whose save failed (made in
+    // this dialog before it was cancelled, or elsewhere).
+    if (!crv::common::HasUnsavedSettings(state_, crv::common::SettingsGroup::Paths)) return true;
     bool ok = true;
     if (auto saved = crv::common::SavePaths(state_, store); !saved) {
         crv::common::ShowUnexpectedError(presenter, "frmPaths", saved.error());

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "crv/common/configuration.h"
+#include "crv/common/error_report.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
 
@@ -29,10 +30,10 @@ QtSiteEditorHost::QtSiteEditorHost(common::AppState& state, platform::SettingsSt
 common::MessagePresenter& QtSiteEditorHost::presenter() { return common::ui::appPresenter(); }
 
 void QtSiteEditorHost::savePaths() {
+    // The folder is in use all the same; unsaved, it goes with the next save
+    // of the folders or at exit.
     if (auto saved = common::SavePaths(state_, store_); !saved)
-        presenter().present(
-            {" The folders could not be stored: " + std::string(1, common::kCR) + " " + saved.error() + " ",
-             "Location of Files", common::MessageIcon::Exclamation, common::MessageButtons::Ok});
+        common::ShowUnexpectedError(presenter(), "SavePaths", saved.error());
 }
 
 std::string QtSiteEditorHost::showFiles(int kind, bool keepSettings) {

@@ -13,10 +13,15 @@
 #include <QTableView>
 #include <QTest>
 
+#include "crv/common/configuration.h"
 #include "crv/common/ui/qt/lat_lon_edit.h"
+#include "crv/common/ui/qt/message_presenter.h"
 #include "crv/editors/site_editors/qt/frm_rcvr_pts.h"
 #include "crv/editors/site_editors/qt/frm_user_data.h"
+#include "crv/editors/site_editors/qt/qt_site_editor_host.h"
+#include "crv/testing/files.h"
 #include "crv/testing/qt/snapshot.h"
+#include "crv/testing/recording_presenter.h"
 #include "fake_host.h"
 
 using namespace crv::editors;
@@ -54,6 +59,35 @@ void typeChar(QWidget* w, char16_t u) {
 class SiteEditorsWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // The folder of a file chosen in an editor is stored at once. When the
+    // settings file cannot take it (read-only for a moment), the error box of
+    // every settings window says so, naming the file; the folder stays in
+    // use and unsaved, and the next store of the folders writes it.
+    void aFolderThatCouldNotBeStoredIsStoredNextTime() {
+        crv::testing::ScratchFolder dir;
+        const std::string settings = dir / "settings.ini";
+        crv::platform::SettingsStore store(settings);
+        crv::common::AppState state;
+        state.UserFolder = dir / "User/";
+        QVERIFY(bool(crv::common::SavePaths(state, store)));
+        crv::testing::RecordingPresenter rec;
+        crv::common::ui::setAppPresenter(&rec);
+        QtSiteEditorHost host(state, store, {});
+        QFile::setPermissions(QString::fromStdString(settings), QFileDevice::ReadOwner);
+        state.UserFolder = dir / "Patterns/";
+        host.savePaths();
+        QCOMPARE(rec.messages.size(), std::size_t(1));
+        QCOMPARE(rec.messages[0].title, std::string("CRV Error"));
+        QVERIFY2(rec.messages[0].text.find(settings) != std::string::npos, rec.messages[0].text.c_str());
+        QVERIFY2(rec.messages[0].text.find("it is read-only") != std::string::npos, rec.messages[0].text.c_str());
+
+        QFile::setPermissions(QString::fromStdString(settings), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        host.savePaths();
+        crv::common::ui::setAppPresenter(nullptr);
+        QCOMPARE(rec.messages.size(), std::size_t(1));
+        QCOMPARE(store.get("Paths", "User Folder").value_or(""), dir / "Patterns/");
+    }
+
     void patternEditorEditsSavesAndReopens() {
         FakeHost host;
         frmUserData w(host, true);

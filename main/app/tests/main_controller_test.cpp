@@ -665,3 +665,45 @@ TEST_F(Fixture, ExitSavesARecentFileThatCouldNotBeSavedBefore) {
     EXPECT_TRUE(presenter.messages.empty());
     EXPECT_EQ(store->get("Recent Files", "1"), recent);
 }
+
+// A change whose save failed when it was made (the settings file was
+// read-only for a moment) is in use and unsaved; the exit saves it once the
+// file can be written, without a word. One case per window that saves.
+TEST_F(Fixture, ExitSavesAChangeWhoseSaveFailed) {
+    namespace fs = std::filesystem;
+    using crv::common::AppState;
+    const fs::path settings = root / "settings.ini";
+    struct Case {
+        const char* window;
+        void (*change)(AppState& s);
+        crv::platform::Expected<void> (*save)(AppState&, crv::platform::SettingsStore&);
+        const char* section;
+        const char* name;
+        const char* saved;
+    } cases[] = {
+        {"Options", [](AppState& s) { s.AnimationEnabled = false; }, &crv::common::SaveGeneralSettings, "General",
+         "Animation", "OFF"},
+        {"the proponent entry", [](AppState& s) { s.AirspaceCase = "2026-ASO-1     "; },
+         &crv::common::SaveGeneralSettings, "General", "Airspace Case", "2026-ASO-1     "},
+        {"the plot parameters", [](AppState& s) { s.IntLevelMin = 12; }, &crv::common::SavePlotParameters,
+         "Plot Parameters", "Int Level Min", "12"},
+        {"Location of Files", [](AppState& s) { s.UserFolder = "/srv/user/"; }, &crv::common::SavePaths, "Paths",
+         "User Folder", "/srv/user/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        fs::remove(settings);
+        state.Stored.clear();
+        ASSERT_TRUE(crv::common::SavePaths(state, *store));
+        ASSERT_TRUE(crv::common::SaveGeneralSettings(state, *store));
+        ASSERT_TRUE(crv::common::SavePlotParameters(state, *store));
+        fs::permissions(settings, fs::perms(0444));
+        c.change(state);
+        EXPECT_FALSE(c.save(state, *store));
+        fs::permissions(settings, fs::perms(0644));
+        presenter.messages.clear();
+        controller->Shutdown();
+        EXPECT_TRUE(presenter.messages.empty()) << presenter.messages[0].text;
+        EXPECT_EQ(store->get(c.section, c.name), c.saved);
+    }
+}

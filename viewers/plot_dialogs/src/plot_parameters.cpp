@@ -98,9 +98,12 @@ bool PlotParametersController::accept(common::AppState& state) const {
 
 platform::Expected<bool> ApplyPlotParameters(const PlotParametersController& controller, common::AppState& state,
                                              platform::SettingsStore& store) {
-    if (!controller.accept(state)) return false;
+    const bool changed = controller.accept(state);
+    // A change whose save failed at an earlier OK is in use but not in the
+    // file: this OK saves it, even when it changes nothing itself.
+    if (!common::HasUnsavedSettings(state, common::SettingsGroup::PlotParameters)) return changed;
     if (auto saved = common::SavePlotParameters(state, store); !saved) return platform::makeError(saved.error());
-    return true;
+    return changed;
 }
 
 }  // namespace crv::viewers

@@ -156,6 +156,35 @@ TEST(PlotParameters, ChangesAreSavedAndRestoredThroughTheSettingsStore) {
     fs::remove_all(dir);
 }
 
+// An OK whose save fails (the settings file read-only for a moment) puts the
+// values in use and says why; the next OK saves them, though it changes
+// nothing itself, so they are not lost if the program never exits.
+TEST(PlotParameters, TheOkAfterAFailedSaveSavesTheChange) {
+    const fs::path dir = fs::temp_directory_path() / ("plot_params_retry_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "settings.ini";
+    crv::platform::SettingsStore store(file.string());
+    AppState s = factoryState();
+    ASSERT_TRUE(SavePlotParameters(s, store));
+    fs::permissions(file, fs::perms(0444));
+    PlotParametersController c(s);
+    c.setValue(Band::Interference, BandValue::Minimum, 9);
+    const auto failed = ApplyPlotParameters(c, s, store);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().find(file.string()), std::string::npos) << failed.error();
+    EXPECT_EQ(s.IntLevelMin, 9);
+    EXPECT_EQ(store.get("Plot Parameters", "Int Level Min", ""), "3");
+
+    fs::permissions(file, fs::perms(0644));
+    PlotParametersController again(s);
+    const auto retried = ApplyPlotParameters(again, s, store);
+    ASSERT_TRUE(retried) << retried.error();
+    EXPECT_FALSE(*retried);  // nothing differed from the values in use
+    EXPECT_EQ(store.get("Plot Parameters", "Int Level Min", ""), "9");
+    fs::remove_all(dir);
+}
+
 TEST(DisplayOptions, OnlyTheAskedFramesShow) {
     struct Case {
         DisplaySettings asked;

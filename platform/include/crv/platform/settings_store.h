@@ -65,7 +65,9 @@ public:
     // Writes them in one replacement of the file as it is now (a program's
     // own changes, and the defaults it worked with where nobody stored a
     // value); new names are added in the order given. A file that already
-    // holds them all is not rewritten.
+    // holds them all is neither locked nor rewritten: saving what it holds
+    // succeeds even where nothing could be written, or while another program
+    // keeps the lock.
     Expected<void> update(std::string_view section, const std::vector<Write>& writes);
 
     // How long a write waits for another program's write to end before it

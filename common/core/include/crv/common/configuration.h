@@ -47,7 +47,9 @@ std::string defaultWorkRoot();
 // rewrites "Paths" and "Recent Files" with the cleaned values (each only
 // where it differs from what was stored), so a later step never sees a value
 // an earlier one has dropped. Errors are reported through ShowUnexpectedError
-// with "GetConfiguration" and the load goes on with the next setting.
+// with "GetConfiguration" and the load goes on with the next setting; the
+// writes stop at the first that fails, said in one box, and what they did
+// not write stays unsaved for the next save or the exit.
 void GetConfiguration(AppState& state, crv::platform::SettingsStore& store, const ConfigEnvironment& env,
                       MessagePresenter& presenter, RecentFilesMenu* menu);
 
@@ -68,6 +70,16 @@ crv::platform::Expected<void> SavePlotParameters(AppState& state, crv::platform:
 // is shown and false returned, and the caller stops: working in the current
 // folder instead would delete and write files there.
 bool EnsureTempFolder(AppState& state, MessagePresenter& presenter);
+
+// The groups of the settings store, one per saver, in this order.
+enum class SettingsGroup { Paths, RecentFiles, General, PlotParameters };
+
+// Whether the state holds a value of the group that differs from what this
+// program last read or wrote (state.Stored): a change not written yet, most
+// often one whose save failed. A window's OK saves its group when this is
+// true even if the window itself changed nothing, so the change whose save
+// failed is saved by the next OK (and by the exit in any case).
+bool HasUnsavedSettings(const AppState& state, SettingsGroup group);
 
 // "Colors" as stored: "80,FF,8080,...".
 std::string formatPlotColors(const PlotColorTable& colors);

@@ -77,8 +77,10 @@ private:
     bool moveMode_ = false;
 };
 
-// ModifyParameters without its window: OK stores and, when anything changed,
-// writes the plot parameters to the settings store. Returns Changed.
+// ModifyParameters without its window: OK stores the values into the state
+// and writes the plot parameters to the settings store when they hold
+// anything not yet written (a change now, or one whose save failed at an
+// earlier OK). Returns Changed: whether this OK changed a value.
 platform::Expected<bool> ApplyPlotParameters(const PlotParametersController& controller, common::AppState& state,
                                              platform::SettingsStore& store);
 

@@ -12,11 +12,11 @@ public:
     explicit OptionsModel(crv::common::AppState& state)
         : state_(state), plotsFirst(state.DefaultOutputPlots), animationOn(state.AnimationEnabled) {}
 
-    bool changed() const {
-        return plotsFirst != state_.DefaultOutputPlots || animationOn != state_.AnimationEnabled;
-    }
-    // OK: the choices go to the state and, when they differ, the "General"
-    // group is saved. A failed save is reported; returns false then.
+    // OK: the choices go to the state, and the "General" group is saved when
+    // it holds anything not yet written (these choices, or a change whose
+    // earlier save failed). A failed save is reported and returns false: the
+    // dialog stays open, and the choices, in use, stay unsaved for the next
+    // OK or the exit.
     bool accept(crv::platform::SettingsStore& store, crv::common::MessagePresenter& presenter);
 
 private:

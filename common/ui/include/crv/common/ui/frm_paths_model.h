@@ -52,12 +52,12 @@ public:
     // A click on a use box: the FM box stays checked, the others toggle.
     void clickUse(int db);
 
-    // True when OK would change a stored setting.
-    bool changed() const;
-    // OK: writes the working copies and flags to the state and, when any
-    // differs from what was stored, saves the "Paths" group and refreshes the
-    // recent-file menu (its captions are relative to the data folder). A
-    // failed save is reported. Returns false only when the save failed.
+    // OK: writes the working copies and flags to the state and, when the
+    // "Paths" group then holds anything not yet written (a change here, or
+    // one whose earlier save failed), saves it and refreshes the recent-file
+    // menu (its captions are relative to the data folder). A failed save is
+    // reported and leaves the change unsaved for the next OK or the exit.
+    // Returns false only when the save failed.
     bool accept(crv::platform::SettingsStore& store, crv::common::RecentFilesMenu* menu,
                 crv::common::MessagePresenter& presenter);
 
@@ -66,7 +66,6 @@ public:
 
 private:
     crv::common::AppState& state_;
-    crv::common::AppState before_;  // as stored when the dialog opened
     std::array<std::string, kPathCount> paths_;
     std::array<bool, kDatabaseCount> use_{};
     std::array<bool, kDatabaseCount> enabled_{};
