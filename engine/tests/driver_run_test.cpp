@@ -25,6 +25,7 @@
 namespace fs = std::filesystem;
 using crv::test::readBytes;
 using crv::test::writeBytes;
+using crv::testing::folderEntries;
 
 namespace {
 
@@ -44,24 +45,6 @@ Result run(const std::string& command) {
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-// Every entry of a folder with its bytes ("/" after a folder's name, a
-// link's target after "->", "(FIFO)" for a FIFO, never opened).
-std::map<std::string, std::string> contentsOf(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_symlink())
-            files[name] = "->" + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            files[name + "/"] = "";
-        else if (e.is_fifo())
-            files[name] = "(FIFO)";
-        else
-            files[name] = readBytes(e.path().string());
-    }
-    return files;
 }
 
 // The driver started on `args`, its standard output and error in one pipe;
@@ -121,7 +104,7 @@ using DriverRun = crv::test::SampleWorkspace;
 TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
     const std::string alone = runFolder("ils-alone", sampleCase("ILS"));
     ASSERT_EQ(run(kDriver + " --quiet run " + alone).exitCode, 0);
-    const auto ilsAlone = contentsOf(alone);
+    const auto ilsAlone = folderEntries(alone);
 
     const std::string folder = runFolder("mixed", sampleCase("COM"));
     ASSERT_EQ(run(kDriver + " --quiet run " + folder).exitCode, 0);
@@ -164,7 +147,7 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
     auto expected = ilsAlone;
     for (const auto& [name, bytes] : kept) expected[name] = bytes;
     expected["Run 2/"] = "";
-    EXPECT_EQ(contentsOf(folder), expected);
+    EXPECT_EQ(folderEntries(folder), expected);
     EXPECT_EQ(readBytes(folder + "Run 2/01____A2.plt"), "another run");
 }
 
@@ -197,12 +180,12 @@ TEST_F(DriverRun, AnEntryUnderAResultNameThatCannotGoRefusesTheRun) {
         ASSERT_EQ(run(kDriver + " --quiet run " + folder).exitCode, 0);
         fs::remove_all(folder + row.name);
         row.make(folder + row.name);
-        const auto before = contentsOf(folder);
+        const auto before = folderEntries(folder);
         const Result r = run(kDriver + " --quiet run " + folder + " 2>&1");
         EXPECT_EQ(r.exitCode, 2) << r.out;
         EXPECT_EQ(r.out, "crv50: the run cannot start: " + folder + row.name +
                              " would be removed as an earlier run's result: " + row.why + "\n");
-        EXPECT_EQ(contentsOf(folder), before);
+        EXPECT_EQ(folderEntries(folder), before);
         EXPECT_EQ(readBytes(outside), "not a result of the folder");
     }
 
@@ -213,7 +196,7 @@ TEST_F(DriverRun, AnEntryUnderAResultNameThatCannotGoRefusesTheRun) {
     fs::permissions(folder + "mine.txt", fs::perms::owner_read);
     const Result r = run(kDriver + " --quiet run " + folder + " 2>&1");
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    const auto after = contentsOf(folder);
+    const auto after = folderEntries(folder);
     EXPECT_EQ(after.at("linked.plt"), "->" + outside);
     EXPECT_EQ(after.at("pipe.txt"), "(FIFO)");
     EXPECT_EQ(after.at("mine.txt"), "kept\r\n");
@@ -235,7 +218,7 @@ TEST_F(DriverRun, AFolderThatCannotBeListedRefusesTheRun) {
         for (const auto& e : fs::recursive_directory_iterator(folder))
             ASSERT_EQ(::lchown(e.path().c_str(), kOther, kOther), 0);
     }
-    const auto before = contentsOf(folder);
+    const auto before = folderEntries(folder);
     ::chmod(folder.c_str(), 0333);
     DriverProcess driver({"--quiet", "run", folder}, {}, [&] {
         if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)) ::_exit(126);
@@ -248,7 +231,7 @@ TEST_F(DriverRun, AFolderThatCannotBeListedRefusesTheRun) {
     ASSERT_NE(r.exitCode, 125) << "the folder cannot be reached at all: " << folder;
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_EQ(r.out, "crv50: the run cannot start: Could not list the run folder " + folder + ": Permission denied\n");
-    EXPECT_EQ(contentsOf(folder), before);
+    EXPECT_EQ(folderEntries(folder), before);
 }
 
 // The case copy replaced or changed while the run goes (another case moved
@@ -409,7 +392,7 @@ TEST_F(DriverRun, AFailedSearchLeavesTheResultFilesAsTheyWere) {
         const Result r = run("cd '" + folder + "' && CORVANE_SETTINGS=../search.ini sh -c \"" + limit + kDriver +
                              " --quiet " + c.search + "\" 2>&1");
         EXPECT_EQ(r.exitCode, 2) << r.out;
-        EXPECT_EQ(contentsOf(folder), c.before) << r.out;
+        EXPECT_EQ(folderEntries(folder), c.before) << r.out;
     }
 
     // The same search on the whole database appends to both files.

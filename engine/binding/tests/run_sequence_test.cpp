@@ -21,29 +21,12 @@
 
 namespace fs = std::filesystem;
 using namespace crv::binding;
+using crv::testing::folderEntries;
 using crv::testing::readBytes;
 using crv::testing::ScratchFolder;
 using crv::testing::writeBytes;
 
 namespace {
-
-// Every entry of the folder: a file's bytes, "/" after a folder's name, a
-// link's target after "->", "(FIFO)" for a FIFO.
-std::map<std::string, std::string> contentsOf(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_symlink())
-            files[name] = "->" + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            files[name + "/"] = "";
-        else if (e.is_fifo())
-            files[name] = "(FIFO)";
-        else
-            files[name] = readBytes(e.path());
-    }
-    return files;
-}
 
 const std::string kCase = "CRV Version 5.0.6\r\n QKV the case\r\n";
 
@@ -122,7 +105,7 @@ TEST(RunSequence, AWholeRunAndOneThatStops) {
         kept["Rfi.plt"] = kCase;
         kept["Run 2/"] = "";
         if (row.end != RunEnd::Kind::Finished) kept["Rfi.unfinished"] = readBytes(f.path + "Rfi.unfinished");
-        EXPECT_EQ(contentsOf(f.path), kept);
+        EXPECT_EQ(folderEntries(f.path), kept);
         EXPECT_EQ(f.marked(), row.end != RunEnd::Kind::Finished);
         EXPECT_EQ(readBytes(f.path + "Run 2/01____A2.plt"), "a run of its own");
     }
@@ -153,7 +136,7 @@ TEST(RunSequence, AFolderThatCannotBeClearedIsLeftAsItWas) {
         Folder f;
         fs::remove_all(f.path + "Rfi.txt");
         row.make(f.path);
-        const auto before = contentsOf(f.path);
+        const auto before = folderEntries(f.path);
         int calls = 0;
         RunPlan plan{f.path, "a.dat", [&] { ++calls; }, {[&] {
                          ++calls;
@@ -163,7 +146,7 @@ TEST(RunSequence, AFolderThatCannotBeClearedIsLeftAsItWas) {
         EXPECT_EQ(end.kind, RunEnd::Kind::NotStarted);
         EXPECT_TRUE(end.message.ends_with(f.path + row.message)) << end.message;
         EXPECT_EQ(calls, 0);
-        EXPECT_EQ(contentsOf(f.path), before);
+        EXPECT_EQ(folderEntries(f.path), before);
     }
 }
 
@@ -178,7 +161,7 @@ TEST(RunSequence, AFolderThatCannotBeListedIsNotRunIn) {
         for (const auto& e : fs::recursive_directory_iterator(f.path))
             ASSERT_EQ(::lchown(e.path().c_str(), kOther, kOther), 0);
     }
-    const auto before = contentsOf(f.path);
+    const auto before = folderEntries(f.path);
     ::chmod(f.path.c_str(), 0333);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -195,7 +178,7 @@ TEST(RunSequence, AFolderThatCannotBeListedIsNotRunIn) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 126) GTEST_SKIP() << "cannot run as another user here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(contentsOf(f.path), before);
+    EXPECT_EQ(folderEntries(f.path), before);
 }
 
 // The case copy as the run began is the one every step reads: replaced or

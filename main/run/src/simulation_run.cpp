@@ -113,22 +113,23 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
                 progress.FinalMsg(detail::countText(cases) + " cases of A2/B2 interference found.");
             return next();
         });
-        plan.steps.emplace_back([&] {
-            progress.Initialize(header + "Checking for two-signal B1 interference...");
-            s_.engine->B1_2Sig(folder, progressFunction(), status, cases, combinations);
-            if (!done()) return StepEnd::Stop;
-            progress.FinalMsg(casesPrefix(cases) + " two-signal B1 interference found" + kCR + "in " +
-                              detail::countText(combinations) + " intermod combinations.");
-            return next();
-        });
-        plan.steps.emplace_back([&] {
-            progress.Initialize(header + "Checking for three-signal B1 interference...");
-            s_.engine->B1_3Sig(folder, progressFunction(), status, cases, combinations);
-            if (!done()) return StepEnd::Stop;
-            progress.FinalMsg(casesPrefix(cases) + " three-signal B1 interference found" + kCR + "in " +
-                              detail::countText(combinations) + " intermod combinations.");
-            return next();
-        });
+        // The two B1 steps differ only in their texts and export.
+        using B1Export = void (crv::binding::EngineApi::*)(const std::string&, const crv::binding::Progress&,
+                                                           std::int16_t&, std::int16_t&, std::int32_t&);
+        auto b1Step = [&](const char* checking, const char* found, B1Export evaluate) {
+            return [&, checking, found, evaluate] {
+                progress.Initialize(header + checking);
+                (s_.engine->*evaluate)(folder, progressFunction(), status, cases, combinations);
+                if (!done()) return StepEnd::Stop;
+                progress.FinalMsg(casesPrefix(cases) + found + kCR + "in " + detail::countText(combinations) +
+                                  " intermod combinations.");
+                return next();
+            };
+        };
+        plan.steps.emplace_back(b1Step("Checking for two-signal B1 interference...",
+                                       " two-signal B1 interference found", &crv::binding::EngineApi::B1_2Sig));
+        plan.steps.emplace_back(b1Step("Checking for three-signal B1 interference...",
+                                       " three-signal B1 interference found", &crv::binding::EngineApi::B1_3Sig));
         plan.steps.emplace_back([&] {
             // The ground step belongs to a VHF COM facility (type 8 on the navaid line).
             const auto lines = detail::readLines(path);

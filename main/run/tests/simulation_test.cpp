@@ -403,14 +403,6 @@ TEST(RunSimulation, AFolderThatTakesNoMarkRunsNothing) {
 }
 
 namespace {
-// Every file of the folder with its bytes ("(FIFO)" for a FIFO, never opened).
-std::map<std::string, std::string> filesIn(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(folder))
-        files[e.path().filename().string()] = e.is_fifo() ? "(FIFO)" : readBytes(e.path().string());
-    return files;
-}
-
 // The user's own files beside a case, and the search files.
 const std::map<std::string, std::string> kUsersFiles = {
     {"notes.txt", "my notes\r\n"}, {"NOTES.TXT", "MY NOTES\r\n"},   {"results.txt", "what I made of it"},
@@ -445,7 +437,7 @@ TEST(RunSimulation, ARunRemovesOnlyTheResultsOfTheRunBefore) {
     expected["Rfi.plt"] = caseFile(0);
     expected["Rfi.txt"] = "this run's report\r\n";
     expected["01____B2.plt"] = "this run's plot";
-    EXPECT_EQ(filesIn(w.state.OutputFolder), expected);
+    EXPECT_EQ(folderEntries(w.state.OutputFolder), expected);
 }
 
 // What stands under a result's name and cannot go (here a FIFO where the
@@ -458,12 +450,12 @@ TEST(RunSimulation, AResultNameThatCannotGoKeepsTheRunFromStarting) {
     writeBytes(w.output("Rfi.plt"), "the earlier case\r\n");
     writeBytes(w.output("01____A2.plt"), "earlier");
     ASSERT_EQ(::mkfifo(w.output("Rfi.txt").c_str(), 0600), 0);
-    const auto before = filesIn(w.state.OutputFolder);
+    const auto before = folderEntries(w.state.OutputFolder);
     FakeEngine engine;
     w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     EXPECT_EQ(engine.callNames(), "");
     EXPECT_TRUE(w.progress.events.empty());
-    EXPECT_EQ(filesIn(w.state.OutputFolder), before);
+    EXPECT_EQ(folderEntries(w.state.OutputFolder), before);
     ASSERT_EQ(w.messages.messages.size(), 1u);
     EXPECT_EQ(w.messages.messages[0].text,
               " " + w.output("Rfi.txt") + " would be removed as an earlier run's result: it is a FIFO ");
