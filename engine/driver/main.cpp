@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "crv/binding/engine_library.h"
+#include "crv/binding/run_sequence.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
 #include "crv/platform/folder_lock.h"
 #include "crv/platform/numbers.h"
@@ -31,7 +33,6 @@
 #include "crv/platform/text_file.h"
 #include "facility_records.h"
 #include "output.h"
-#include "run_folder.h"
 #include "sort_file.h"
 
 using crv::binding::EngineApi;
@@ -414,45 +415,51 @@ int stepCommand(const Arguments& args) {
     return exitFor(runStep(crv::binding::sharedEngine(), step, folder, false));
 }
 
-// A whole run. Its folder holds the run mark from before the first step
-// until every step has ended well; a run that stops early says so with
-// "unfinished=" and the mark's path. The results of an earlier run in the
-// folder go first, as the programs clear theirs, so nothing of another case
-// stays beside this one's.
+// A whole run, in the sequence the programs take too (run_sequence.h): the
+// earlier run's results go first (its result names only), the folder holds
+// the run mark from before the first step until every step has ended well,
+// and a case copy replaced or changed on the way fails the run. A run that
+// stops early says so with "unfinished=" and the mark's path.
 int runCommand(const Arguments& args) {
     const std::string folder = folderArgument(args[1].c_str());
     crv::platform::FolderLock lock;
     if (!lockRunFolder(lock, folder)) return 2;
-    if (auto marked = crv::formats::writeRunMark(folder, "Rfi.plt", std::time(nullptr)); !marked) {
-        std::fprintf(stderr, "crv50: the run cannot start: %s\n", crv::driver::printable(marked.error()).c_str());
-        return 2;
-    }
     auto unfinished = [&](int exitCode) {
         crv::driver::printValue("unfinished", folder + crv::formats::kRunMarkName);
         std::fflush(stdout);
         return exitCode;
     };
-    if (const std::string failure = crv::driver::clearPreviousResults(folder); !failure.empty()) {
-        std::fprintf(stderr, "crv50: the earlier results were not cleared: %s\n",
-                     crv::driver::printable(failure).c_str());
-        return unfinished(2);
-    }
     const bool com = serviceVolumeType(folder) == 8;
+    crv::binding::RunPlan plan;
+    plan.folder = folder;
+    plan.caseName = crv::formats::kCaseCopyName;
+    int exitCode = 0;
+    for (const auto& s : kSteps) {
+        if (s == "grndcom" && !com) break;
+        plan.steps.emplace_back([&exitCode, &folder, step = s] {
+            const int16_t status = runStep(crv::binding::sharedEngine(), step, folder, true);
+            exitCode = exitFor(status);
+            return status == CRV_STATUS_DONE ? crv::binding::StepEnd::Next : crv::binding::StepEnd::Stop;
+        });
+    }
+    crv::binding::RunEnd end;
     try {
-        for (const auto& s : kSteps) {
-            if (s == "grndcom" && !com) break;
-            const int16_t status = runStep(crv::binding::sharedEngine(), s, folder, true);
-            if (status != CRV_STATUS_DONE) return unfinished(exitFor(status));
-        }
+        end = crv::binding::runInFolder(plan);
     } catch (const crv::binding::EngineError&) {
         unfinished(2);
         throw;
     }
-    if (auto removed = crv::formats::removeRunMark(folder); !removed) {
-        std::fprintf(stderr, "crv50: %s\n", crv::driver::printable(removed.error()).c_str());
-        return unfinished(2);
+    switch (end.kind) {
+        case crv::binding::RunEnd::Kind::Finished: return 0;
+        case crv::binding::RunEnd::Kind::Stopped: return unfinished(exitCode);
+        case crv::binding::RunEnd::Kind::NotStarted:
+            std::fprintf(stderr, "crv50: the run cannot start: %s\n", crv::driver::printable(end.message).c_str());
+            return 2;
+        case crv::binding::RunEnd::Kind::Failed:
+            std::fprintf(stderr, "crv50: %s\n", crv::driver::printable(end.message).c_str());
+            return unfinished(2);
     }
-    return 0;
+    return 2;
 }
 
 int searchCommand(const Arguments& args) {
@@ -573,11 +580,18 @@ const Command kCommands[] = {
      "grid, evaluate, b1-2sig, b1-3sig (and grndcom for\n"
      "service-volume type 8), stopping at the first\n"
      "non-zero status. The results of an earlier run\n"
-     "in the folder go first (Rfi.plt, the search\n"
-     "files and sub-folders stay); Rfi.unfinished\n"
-     "stands in the folder until every step has ended\n"
-     "well, and a run that stops early says\n"
-     "unfinished= (its path) last"},
+     "in the folder go first: the files a run writes\n"
+     "(Rfi.txt, RfiG.txt, Rcvr_Loc.plx, Rcvr8Loc.plx,\n"
+     "the interference plots CC____A2.plt ..\n"
+     "CC_DD_EE.plt, the pattern plots and debugging\n"
+     "files) and nothing else; a folder that cannot\n"
+     "be listed, or a link, FIFO, folder or read-only\n"
+     "file under such a name, refuses the run before\n"
+     "anything is removed. Rfi.unfinished stands in\n"
+     "the folder until every step has ended well; a\n"
+     "Rfi.plt replaced or changed during the run fails\n"
+     "it. A run that stops early says unfinished=\n"
+     "(its path) last"},
     {"search", 10, true, searchCommand, "DB OPTION CLAT CLON F1LAT F1LON F2LAT F2LON RADIUS FREQ",
      "search a facility database (status=, count=);\n"
      "DB is fm, navaid or com (or 1, 2, 3); OPTION 0\n"

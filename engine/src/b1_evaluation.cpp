@@ -39,7 +39,6 @@
 #include "plot_header.h"
 #include "receiver_point_file.h"
 #include "report_file.h"
-#include "result_names.h"
 #include "run_folder.h"
 #include "station_point_levels.h"
 
@@ -139,8 +138,8 @@ std::optional<ReceiverPointFile> coarseGrid(const EngineState& state, const Rece
                                             std::string_view routine) {
     const int gridType = state.options.gridType;
     if (state.options.prescreen == 0 || gridType == 8 || gridType == 12) return std::nullopt;
-    const std::string finePath = state.paths.runFolder + "Rcvr_Loc.plx";
-    const std::string coarsePath = state.paths.runFolder + "Rcvr8Loc.plx";
+    const std::string finePath = state.paths.runFolder + crv::formats::kReceiverPointFileName;
+    const std::string coarsePath = state.paths.runFolder + crv::formats::kCoarsePointFileName;
     std::error_code ec;
     if (!fs::is_regular_file(coarsePath, ec)) return std::nullopt;
     const auto coarseTime = fs::last_write_time(coarsePath, ec);
@@ -206,7 +205,8 @@ public:
         // The list as written (it stays on disk for the length of the call, as before).
         const ImodRecords records = parseImodList(listLines, static_cast<int>(N), listPath, Texts::routine);
         listFile.freeLines(std::move(listLines));
-        const ReceiverPointFile points = readReceiverPointFile(state_.paths.runFolder + "Rcvr_Loc.plx", Texts::routine);
+        const ReceiverPointFile points =
+            readReceiverPointFile(state_.paths.runFolder + crv::formats::kReceiverPointFileName, Texts::routine);
         pollFromCaller();
         const std::optional<ReceiverPointFile> coarse = coarseGrid(state_, points, Texts::routine);
         pollFromCaller();
@@ -504,9 +504,9 @@ private:
         for (std::size_t k = 0; k < N; ++k) st[k] = &state_.slot(c.slots[k]);
         std::string name;
         if constexpr (N == 2)
-            name = b1TwoSignalPlotName(st[0]->ordinal, st[1]->ordinal);
+            name = crv::formats::b1TwoSignalPlotName(st[0]->ordinal, st[1]->ordinal);
         else
-            name = b1ThreeSignalPlotName(st[0]->ordinal, st[1]->ordinal, st[2]->ordinal);
+            name = crv::formats::b1ThreeSignalPlotName(st[0]->ordinal, st[1]->ordinal, st[2]->ordinal);
         std::vector<EditValue> t1, t2;
         for (const Station* s : st) {
             t1.emplace_back(trimRightCopy(s->callSign));

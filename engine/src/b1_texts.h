@@ -4,6 +4,7 @@
 // are written with, for the two- and the three-signal check.
 #include <cstddef>
 
+#include "crv/formats/result_names.h"
 #include "imod_lists.h"
 
 namespace crv::engine::b1 {
@@ -16,7 +17,7 @@ template <>
 struct B1Texts<2> {
     static constexpr const char* routine = "B1_2Sig        ";
     static constexpr const char* listName = kImod2ListName;
-    static constexpr const char* debugName = "B1_2Sig.dbg";
+    static constexpr const char* debugName = crv::formats::kB1TwoSignalDebugName;
     static constexpr const char* noList =
         "(/,/,1X,'There are no 2-signal intermodulation ','combinations for this data file.')";
     static constexpr const char* heading = "(/,1X,'Evaluation of 2-signal intermodulation interference')";
@@ -48,7 +49,7 @@ template <>
 struct B1Texts<3> {
     static constexpr const char* routine = "B1_3Sig        ";
     static constexpr const char* listName = kImod3ListName;
-    static constexpr const char* debugName = "B1_3Sig.dbg";
+    static constexpr const char* debugName = crv::formats::kB1ThreeSignalDebugName;
     static constexpr const char* noList =
         "(/,/,/,1X,'There are no 3-signal intermodulation ','combinations for this data file.')";
     static constexpr const char* heading = "(/,/,1X,'Evaluation of 3-signal intermodulation interference')";

@@ -8,8 +8,8 @@
 // blocks are ready, so every file is the same whatever the thread count.
 // Progress and cancel stay on this thread too.
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -28,9 +28,9 @@
 #include "receiver_point_file.h"
 #include "report_file.h"
 #include "report_heading.h"
-#include "result_names.h"
 #include "station_point_levels.h"
 
+#include "crv/formats/result_names.h"
 #include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
 #include "run_folder.h"
@@ -161,8 +161,8 @@ private:
     A2B2Station stationOf(int slot) const;
     void evaluateProponents(ProgressMarks& marks);
     void evaluateBlock(const A2B2Station& station, std::size_t p0, std::size_t p1, Block& out) const;
-    void writeBlock(const A2B2Station& station, std::size_t p0, std::size_t p1, const Block& block,
-                    ProponentPass& pass, ProgressMarks& marks);
+    void writeBlock(const A2B2Station& station, std::size_t p0, std::size_t p1, const Block& block, ProponentPass& pass,
+                    ProgressMarks& marks);
     void endPass(const A2B2Station& station, const ProponentPass& pass, ProgressMarks& marks);
     void openPlot(RecordWriter& plot, bool a2, int slot, int sectionsPassed);
     void summaryCaption();
@@ -191,12 +191,12 @@ void Evaluation::run() {
     // The intermodulation options without A2/B2 leave the report at its heading.
     if (state_.options.intermodType != 3 && state_.options.intermodType != 4) {
         if (debugging()) {
-            const std::string path = folder + "A2B2.dbg";
+            const std::string path = folder + crv::formats::kA2B2DebugName;
             if (auto opened = out_.debug.open(path, crv::platform::WriteMode::Replace, resultGuard(state_)); !opened)
                 fail(kRoutine, "Could not create debugging file:\r" + opened.error());
             noteResultFile(path);
         }
-        const std::string pointPath = folder + "Rcvr_Loc.plx";
+        const std::string pointPath = folder + crv::formats::kReceiverPointFileName;
         out_.deleteOnFailure(pointPath);
         points_ = readReceiverPointFile(pointPath, kRoutine);
         for (std::size_t p = 0; p < points_.points.size(); ++p)
@@ -204,9 +204,9 @@ void Evaluation::run() {
 
         // Work counts records (point records and section ends alike), one
         // pass over the file per proponent.
-        const double total = static_cast<double>(points_.recordCount()) *
-                                 static_cast<double>(state_.proponents.size()) +
-                             static_cast<double>(state_.stations.size() / 10);
+        const double total =
+            static_cast<double>(points_.recordCount()) * static_cast<double>(state_.proponents.size()) +
+            static_cast<double>(state_.stations.size() / 10);
         ProgressMarks marks(progress_, total);
 
         if (!fieldCriteria2()) {
@@ -235,11 +235,12 @@ void Evaluation::run() {
 void Evaluation::openPlot(RecordWriter& plot, bool a2, int slot, int sectionsPassed) {
     const Station& st = state_.slot(slot);
     const std::string call = trimRightCopy(st.callSign);
-    const std::string name = a2 ? a2PlotName(st.ordinal, CombinedAB(state_)) : b2PlotName(st.ordinal);
-    const std::string title1 =
-        editLines(a2 ? "('Adjacent Channel (A2) plot:  ',A,' (',I3,')')" : "('Receiver Overload (B2) plot:  ',A,' (',I3,')')",
-                  {call, static_cast<long long>(st.ordinal)})
-            .front();
+    const std::string name =
+        a2 ? crv::formats::a2PlotName(st.ordinal, CombinedAB(state_)) : crv::formats::b2PlotName(st.ordinal);
+    const std::string title1 = editLines(a2 ? "('Adjacent Channel (A2) plot:  ',A,' (',I3,')')"
+                                            : "('Receiver Overload (B2) plot:  ',A,' (',I3,')')",
+                                         {call, static_cast<long long>(st.ordinal)})
+                                   .front();
     const std::string title2 = editLines("('Frequency:  ',A,' = ',F7.3,' MHz')", {call, st.frequencyMHz}).front();
     PlotHdr(state_, plot, name, title1, title2, kRoutine);
     // A plot first opened after a section of the point file has ended gets
@@ -349,8 +350,8 @@ void Evaluation::writeBlock(const A2B2Station& station, std::size_t p0, std::siz
                 openPlot(out_.a2Plot, true, slot, pass.sectionsPassed);
             }
             writeOrFail(out_.a2Plot, crv::formats::encodeInterferencePoint(crv::formats::makeInterferencePoint(
-                                         o.levelDbm - o.threshold1Dbm, rec.distanceNmi, rec.azimuthDeg,
-                                         rec.altitudeFt, static_cast<float>(o.levelDbm))));
+                                         o.levelDbm - o.threshold1Dbm, rec.distanceNmi, rec.azimuthDeg, rec.altitudeFt,
+                                         static_cast<float>(o.levelDbm))));
             ++pass.a2.count;
             anyA2_ = true;
         }
@@ -419,9 +420,9 @@ void Evaluation::summaryRow(const Station& st, const char* label, double offsetM
     const long long ordinal = st.ordinal;
     if (splitSections()) {
         const long long firstPart = tally.atFirstSectionEnd < 0 ? tally.count : tally.atFirstSectionEnd;
-        out_.report.write("(1X,F7.3,2X,I4,2X,A7,2X,A5,2X,F7.3,1X,I6,A1)",
-                          {st.frequencyMHz, ordinal, st.callSign, std::string(label), offsetMHz, firstPart,
-                           std::string("H")});
+        out_.report.write(
+            "(1X,F7.3,2X,I4,2X,A7,2X,A5,2X,F7.3,1X,I6,A1)",
+            {st.frequencyMHz, ordinal, st.callSign, std::string(label), offsetMHz, firstPart, std::string("H")});
         out_.report.write("(40X,I6,A1)", {tally.count - firstPart, std::string("V")});
     } else {
         out_.report.write("(1X,F7.3,2X,I4,2X,A7,2X,A5,2X,F7.3,2X,I6)",

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "grid_volume.h"
 #include "crv/formats/plot_file.h"
+#include "crv/formats/result_names.h"
+#include "grid_volume.h"
 #include "progress.h"
 #include "state.h"
 
 namespace crv::engine {
 
-inline constexpr const char* kReceiverPointFileName = "Rcvr_Loc.plx";
-inline constexpr const char* kCoarsePointFileName = "Rcvr8Loc.plx";
+using crv::formats::kCoarsePointFileName;
+using crv::formats::kReceiverPointFileName;
 
 // What every point of one grid run shares.
 struct GridContext {
@@ -55,7 +56,7 @@ public:
     void WritePoint(const crv::formats::ReceiverPoint& record);
     // Writes `count` point records already framed (appendReceiverPointRecord).
     void writePoints(std::string_view framed, std::int64_t count);
-    void closeSection();                            // id 9999 and six zeros
+    void closeSection();                                // id 9999 and six zeros
     void closeVerticalSection(double planeAzimuthDeg);  // id 9999, 0, 0, P, 0, 0, 0, 0
     // Closes and keeps the file; a write error fails under the routine's name.
     void finish(std::string_view routine);
@@ -72,7 +73,9 @@ private:
 class GridProgress {
 public:
     GridProgress(Progress& progress, const WorkEstimate& estimate)
-        : progress_(progress), expected_(estimate.expectedUnits), step_(estimate.stepUnits),
+        : progress_(progress),
+          expected_(estimate.expectedUnits),
+          step_(estimate.stepUnits),
           next_(estimate.stepUnits) {}
     // Counts units one by one and calls back at every threshold; throws
     // CancelRequested when the user cancels.

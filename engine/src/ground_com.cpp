@@ -9,6 +9,7 @@
 
 #include "case_input.h"
 #include "criteria.h"
+#include "crv/formats/result_names.h"
 #include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
 #include "edit_list.h"
@@ -144,7 +145,7 @@ private:
         const double fN = state_.navaid.frequencyMHz;
         inBand_.assign(state_.stations.size() + 1, kNotComputed);
         outOfBand_.assign(state_.stations.size() + 1, kNotComputed);
-        openDebug("A2B2.dbg");
+        openDebug(crv::formats::kA2B2DebugName);
 
         for (const int s : proponents) {
             tick();
@@ -175,11 +176,12 @@ private:
             }
             if (debugging()) {
                 report_.separator();
-                report_.write("(5X,'DISRX ',9X,'RAD   ',9X,'RXELEV',9X,'PDBMA1',9X,'PDBMB2',/,"
-                              "6X,'A1TH  ',9X,'B2TH  ',9X,'SR    ',9X,'LA',/,7X,'LOSFLG/A1FLG/B2FLG')");
+                report_.write(
+                    "(5X,'DISRX ',9X,'RAD   ',9X,'RXELEV',9X,'PDBMA1',9X,'PDBMB2',/,"
+                    "6X,'A1TH  ',9X,'B2TH  ',9X,'SR    ',9X,'LA',/,7X,'LOSFLG/A1FLG/B2FLG')");
                 report_.separator();
-                report_.write("(1X,5(E14.4,1X))", {site_.distanceNmi, site_.azimuthDeg, site_.altitudeFt, inBand,
-                                                  outOfBand});
+                report_.write("(1X,5(E14.4,1X))",
+                              {site_.distanceNmi, site_.azimuthDeg, site_.altitudeFt, inBand, outOfBand});
                 report_.write("(2X,4(E14.4,1X))", {kInBandLimitDbm, kOutOfBandLimitDbm, ra, rb});
                 report_.write("(7X,2(L1,1X),L1,/)", {beyond, a1, b2});
                 debugLine("(1X,7(E14.4,1X))", {site_.distanceNmi, site_.azimuthDeg, site_.altitudeFt, inBand, outOfBand,
@@ -209,7 +211,8 @@ private:
             const double v = value[static_cast<std::size_t>(*it)];
             const bool exceeds = v > limit;
             if (!exceeds && !(state_.options.outputStyle >= 2 && v > -998)) continue;
-            report_.write(levelLine, {static_cast<long long>(st.ordinal), trimRightCopy(st.callSign), st.frequencyMHz, v});
+            report_.write(levelLine,
+                          {static_cast<long long>(st.ordinal), trimRightCopy(st.callSign), st.frequencyMHz, v});
             if (exceeds) {
                 any = true;
                 report_.write(exceedsLine, {static_cast<long long>(limit), v - limit});
@@ -232,7 +235,7 @@ private:
         report_.write(two ? "(/,1X,'Results of check for 2-signal intermodulation ','interference')"
                           : "(/,1X,'Results of check for 3-signal intermodulation ','interference')");
         report_.separator();
-        openDebug(two ? "B1_2Sig.dbg" : "B1_3Sig.dbg");
+        openDebug(two ? crv::formats::kB1TwoSignalDebugName : crv::formats::kB1ThreeSignalDebugName);
 
         bool anyMet = false;
         for (const ImodRecord& rec : records) {
@@ -262,16 +265,18 @@ private:
                               {rec.productMHz, static_cast<long long>(productOffsetKHz(state_, rec.productMHz))});
                 for (std::size_t k = 0; k < N; ++k) {
                     const Station& st = state_.slot(rec.slots[k]);
-                    std::string line = editLines("(3X,'Station ',I4,' (',A,', ',F7.3,')')",
-                                                 {static_cast<long long>(st.ordinal), padded(st.callSign, 7),
-                                                  st.frequencyMHz})
-                                           .front();
+                    std::string line =
+                        editLines("(3X,'Station ',I4,' (',A,', ',F7.3,')')",
+                                  {static_cast<long long>(st.ordinal), padded(st.callSign, 7), st.frequencyMHz})
+                            .front();
                     if (level[k] > kPrimaryLevelDbm)
                         line += editLines("(1X,'exceeds primary level of -10 dBm by',F5.1,' dB.')",
-                                          {level[k] - kPrimaryLevelDbm}).front();
+                                          {level[k] - kPrimaryLevelDbm})
+                                    .front();
                     else if (level[k] > kSecondaryLevelDbm)
                         line += editLines("(1X,'exceeds secondary level of -30 dBm by',F5.1,' dB.')",
-                                          {level[k] - kSecondaryLevelDbm}).front();
+                                          {level[k] - kSecondaryLevelDbm})
+                                    .front();
                     else
                         line += editLines("(1X,'does not exceed secondary level of -30 dBm.')", {}).front();
                     report_.line(line);
@@ -294,17 +299,19 @@ private:
         const double d = site_.distanceNmi, az = site_.azimuthDeg, alt = site_.altitudeFt;
         report_.separator();
         if constexpr (N == 2) {
-            report_.write("(5X,'DISRX  ',8X,'RAD    ',8X,'RXELEV ',8X,'PDBM(1)',8X,'PDBM(2)',/,"
-                          "6X,'B1TH2  ',8X,'PCUT   ',8X,'REJ(1) ',8X,'REJ(2)',/,7X,'SOME2F/FAIL2F')");
+            report_.write(
+                "(5X,'DISRX  ',8X,'RAD    ',8X,'RXELEV ',8X,'PDBM(1)',8X,'PDBM(2)',/,"
+                "6X,'B1TH2  ',8X,'PCUT   ',8X,'REJ(1) ',8X,'REJ(2)',/,7X,'SOME2F/FAIL2F')");
             report_.separator();
             report_.write("(1X,5(E14.4,1X))", {d, az, alt, level[0], level[1]});
             report_.write("(2X,4(E14.4,1X))", {kPrimaryLevelDbm, kSecondaryLevelDbm, rejection[0], rejection[1]});
             report_.write("(7X,L1,1X,L1,/)", {some, meets});
             debugLine("(1X,7(E14.4,1X))", {d, az, alt, level[0], level[1], kPrimaryLevelDbm, kSecondaryLevelDbm});
         } else {
-            report_.write("(5X,'DISRX  ',8X,'RAD    ',8X,'RXELEV ',8X,'PDBM(1)',8X,'PDBM(2)',/,"
-                          "6X,'PDBM(3)',8X,'B1TH3  ',8X,'PCUT   ',8X,'REJ(1) ',8X,'REJ(2)',/,7X,'REJ(3)',/,"
-                          "8X,'SOME3F/FAIL3F')");
+            report_.write(
+                "(5X,'DISRX  ',8X,'RAD    ',8X,'RXELEV ',8X,'PDBM(1)',8X,'PDBM(2)',/,"
+                "6X,'PDBM(3)',8X,'B1TH3  ',8X,'PCUT   ',8X,'REJ(1) ',8X,'REJ(2)',/,7X,'REJ(3)',/,"
+                "8X,'SOME3F/FAIL3F')");
             report_.separator();
             report_.write("(1X,5(E14.4,1X))", {d, az, alt, level[0], level[1]});
             report_.write("(2X,5(E14.4,1X))",

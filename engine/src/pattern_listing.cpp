@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crv/formats/pattern_plot_file.h"
+#include "crv/formats/result_names.h"
 #include "crv/platform/text_file.h"
 #include "export_call.h"
 #include "failure.h"
@@ -31,16 +32,14 @@ constexpr const char* kRoutine = "WritePatterns  ";
 constexpr int kConstantBeamElement = 55;
 constexpr int kComElement = 57;
 
-std::string twoDigits(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 // Names of the radiating element types 0..57, as the pattern plot heading
 // shows them.
 std::string elementName(int type) {
-    static const char* kTilts[6] = {"", ", 0.5 Degree Beam Tilt", ", 1.0 Degree Beam Tilt",
-                                    ", 1/2 Lambda Spacing", ", 1/2 Lambda Spacing, 0.5 Deg. Tilt",
+    static const char* kTilts[6] = {"",
+                                    ", 0.5 Degree Beam Tilt",
+                                    ", 1.0 Degree Beam Tilt",
+                                    ", 1/2 Lambda Spacing",
+                                    ", 1/2 Lambda Spacing, 0.5 Deg. Tilt",
                                     ", 1/2 Lambda Spacing, 1.0 Deg. Tilt"};
     static const int kBays[8] = {3, 4, 5, 6, 8, 10, 12, 14};
     if (type == 0) return "Generic FM";
@@ -71,7 +70,7 @@ NamedPlot fmHorizontalPlot(const EngineState& state, int n) {
         const double angle = 2.0 * k;
         plot.rows.push_back(patternRow(angle, FMHorGain(state.patterns, n, angle)));
     }
-    return {"FmHorU" + twoDigits(n) + ".ptx", plot};
+    return {crv::formats::fmHorizontalPatternPlotName(n), plot};
 }
 
 NamedPlot fmVerticalPlot(const EngineState& state, int element) {
@@ -80,19 +79,19 @@ NamedPlot fmVerticalPlot(const EngineState& state, int element) {
     if (element <= kComElement) {
         plot.caption = "FM broadcast antenna type:  ";
         plot.description = padded(elementName(element), 41);
-        fileName = "FmVrt" + twoDigits(element) + ".ptx";
+        fileName = crv::formats::fmElementPatternPlotName(element);
     } else {
         const int n = element - kComElement;
         plot.caption = "FM vertical pattern data description:  ";
         plot.description = padded(state.patterns.fmVertical[static_cast<std::size_t>(n)].description, 25);
-        fileName = "FmVrtU" + std::to_string(n) + ".ptx";
+        fileName = crv::formats::fmUserVerticalPatternPlotName(n);
     }
     const double frequencyMHz = element == kComElement ? 127.0 : 112.0;
     for (int k = 0; k <= 180; ++k) {
         const double angle = 0.5 * k;
         const double a = angle * 0.0174532925199433;
-        const double db = FMVrtGain(state.patterns, element, std::max(20.0 * std::cos(a), 0.00001), 20.0 * std::sin(a),
-                                    frequencyMHz);
+        const double db =
+            FMVrtGain(state.patterns, element, std::max(20.0 * std::cos(a), 0.00001), 20.0 * std::sin(a), frequencyMHz);
         plot.rows.push_back(patternRow(angle, db));
     }
     return {fileName, plot};
@@ -105,7 +104,7 @@ NamedPlot localizerPlot(const EngineState& state) {
     if (type == 38) {
         plot.caption = "Localizer pattern description:  ";
         plot.description = padded(state.patterns.localizer.description, 25);
-        fileName = "LocHorU.ptx";
+        fileName = crv::formats::kUserLocalizerPatternPlotName;
     } else {
         plot.caption = "Localizer antenna type:  ";
         // The antenna label may end in the array's gain text ("Gain ..." in
@@ -118,7 +117,7 @@ NamedPlot localizerPlot(const EngineState& state) {
         } else {
             plot.description = padded(label, 45);
         }
-        fileName = "LocHor" + twoDigits(type) + ".ptx";
+        fileName = crv::formats::localizerPatternPlotName(type);
     }
     plot.gainDbi = localizerArrayPattern(state, type, 0.0).arrayDb;
     for (int angle = 0; angle <= 180; ++angle)
@@ -178,14 +177,16 @@ void WritePatterns(const EngineState& state, ReportFile& report) {
     bool anyHorizontal = false;
     for (bool used : horizontal) anyHorizontal = anyHorizontal || used;
     if (anyHorizontal) {
-        report.write("(/,/,' The following stations use a directional antenna: ',/,/,"
-                     "'    ID   Call      Rotation      File        ','Description',/)");
+        report.write(
+            "(/,/,' The following stations use a directional antenna: ',/,/,"
+            "'    ID   Call      Rotation      File        ','Description',/)");
         const EditFormat row("(1X,I6,4X,A7,F8.1,4X,'FmHor',I2.2,'.pat',4X,A25)");
         for (const Station& st : state.stations) {
             if (st.horizontalPattern < 1 || st.horizontalPattern > 25) continue;
-            report.write(row, {static_cast<long long>(st.ordinal), st.callSign, st.rotationDeg,
-                               static_cast<long long>(st.horizontalPattern),
-                               state.patterns.fmHorizontal[static_cast<std::size_t>(st.horizontalPattern)].description});
+            report.write(row,
+                         {static_cast<long long>(st.ordinal), st.callSign, st.rotationDeg,
+                          static_cast<long long>(st.horizontalPattern),
+                          state.patterns.fmHorizontal[static_cast<std::size_t>(st.horizontalPattern)].description});
         }
         report.write("(/,1X,A77)", {std::string(77, '_')});
     }
@@ -195,7 +196,8 @@ void WritePatterns(const EngineState& state, ReportFile& report) {
     // the message does not depend on the thread count.
     std::vector<std::function<NamedPlot()>> plots;
     for (int n = 1; n <= 25; ++n)
-        if (horizontal[static_cast<std::size_t>(n)]) plots.emplace_back([&state, n] { return fmHorizontalPlot(state, n); });
+        if (horizontal[static_cast<std::size_t>(n)])
+            plots.emplace_back([&state, n] { return fmHorizontalPlot(state, n); });
     for (int e = 0; e <= 63; ++e)
         if (element[static_cast<std::size_t>(e)]) plots.emplace_back([&state, e] { return fmVerticalPlot(state, e); });
     const int array = state.navaid.arrayType;

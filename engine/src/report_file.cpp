@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "crv/formats/result_names.h"
 #include "export_call.h"
 #include "failure.h"
 
@@ -9,7 +10,7 @@ namespace crv::engine {
 
 void ReportFile::open(const std::string& runFolder, bool append, std::string_view routine,
                       crv::platform::TemporaryGuard guard) {
-    const std::string path = runFolder + "Rfi.txt";
+    const std::string path = runFolder + crv::formats::kReportName;
     // Staged: the report under its name is always a whole one, the earlier
     // exports' sections included, never a part a process left when it died.
     const auto mode = append ? crv::platform::WriteMode::Extend : crv::platform::WriteMode::Replace;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "case_folder.h"
+#include "crv/formats/result_names.h"
 #include "crv/platform/temp_folder.h"
 #include "crv50.h"
-#include "result_names.h"
 #include "stress_case.h"
 
 namespace crv::engine {
@@ -35,7 +35,7 @@ void recordProgress(std::int32_t percent, std::int16_t* cancel) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         const auto written = [] {
             return std::all_of(filesBeforeTheCancel.begin(), filesBeforeTheCancel.end(),
-                                [](const std::string& path) { return std::filesystem::exists(path); });
+                               [](const std::string& path) { return std::filesystem::exists(path); });
         };
         while (!written() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -60,8 +60,10 @@ public:
         ::setenv("CRV_THREADS", count, 1);
     }
     ~Threads() {
-        if (had_) ::setenv("CRV_THREADS", saved_.c_str(), 1);
-        else ::unsetenv("CRV_THREADS");
+        if (had_)
+            ::setenv("CRV_THREADS", saved_.c_str(), 1);
+        else
+            ::unsetenv("CRV_THREADS");
     }
 
 private:
@@ -93,8 +95,8 @@ std::vector<std::string> plotFilesOfReport(const std::string& report, bool three
             row = row && ordinal[k] > 0;
         }
         if (!row) continue;
-        names.push_back(threeSignals ? b1ThreeSignalPlotName(ordinal[0], ordinal[1], ordinal[2])
-                                     : b1TwoSignalPlotName(ordinal[0], ordinal[1]));
+        names.push_back(threeSignals ? crv::formats::b1ThreeSignalPlotName(ordinal[0], ordinal[1], ordinal[2])
+                                     : crv::formats::b1TwoSignalPlotName(ordinal[0], ordinal[1]));
     }
     return names;
 }

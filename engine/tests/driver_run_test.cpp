@@ -1,8 +1,11 @@
 // The driver's `run` and `search` on the sample workspace: a run replaces
-// the results of the run before it in its folder, a run that stops early
-// says so, and a search that fails keeps nothing of itself.
+// the results of the run before it in its folder and nothing else, fails
+// when its case copy changes under it, a run that stops early says so, and
+// a search that fails keeps nothing of itself.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +14,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sample_fixture.h"
 #include "test_support.h"
@@ -20,6 +25,7 @@
 namespace fs = std::filesystem;
 using crv::test::readBytes;
 using crv::test::writeBytes;
+using crv::testing::folderEntries;
 
 namespace {
 
@@ -41,47 +47,94 @@ Result run(const std::string& command) {
     return r;
 }
 
-// Every entry of a folder with its bytes ("/" after a folder's name, a
-// link's target after "->").
-std::map<std::string, std::string> contentsOf(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_symlink())
-            files[name] = "->" + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            files[name + "/"] = "";
-        else
-            files[name] = readBytes(e.path().string());
+// The driver started on `args`, its standard output and error in one pipe;
+// with CRV50_STOP_AT set it stops itself there, and started() waits for it.
+struct DriverProcess {
+    pid_t pid = -1;
+    int out = -1;
+
+    DriverProcess(const std::vector<std::string>& args, const std::string& stopAt = {},
+                  std::function<void()> inChild = {}) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::dup2(fds[1], 2);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            if (!stopAt.empty()) ::setenv("CRV50_STOP_AT", stopAt.c_str(), 1);
+            if (inChild) inChild();
+            std::vector<char*> argv{const_cast<char*>(kDriver.c_str())};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(kDriver.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = fds[0];
     }
-    return files;
-}
+    // Waits until the driver has stopped itself at its stop point.
+    bool stopped() {
+        int status = 0;
+        return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+    }
+    // Lets it go on, reads everything it prints and waits for its end.
+    Result finish() {
+        ::kill(pid, SIGCONT);
+        Result r;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
+        ::close(out);
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        return r;
+    }
+};
 
 using DriverRun = crv::test::SampleWorkspace;
 
 }  // namespace
 
-// A second case run in the folder of a first: nothing of the first stays
-// beside the second's results (its plots, pattern plots, receiver points,
-// report, metafiles, debugging files), while the case copy, the search
-// files, files of other kinds and sub-folders (runs of their own) stay as
-// they were. A link or a read-only file among them is the user's: the run
-// refuses to start, naming it, and deletes nothing.
-TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBefore) {
+// A second case run in the folder of a first: the first run's results go
+// (its plots, pattern plots, receiver points, report, debugging files),
+// and only they; the user's own files beside the case stay byte for byte,
+// whatever their extension, and so do the case copy, the search files and
+// sub-folders (runs of their own).
+TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
     const std::string alone = runFolder("ils-alone", sampleCase("ILS"));
     ASSERT_EQ(run(kDriver + " --quiet run " + alone).exitCode, 0);
-    const auto ilsAlone = contentsOf(alone);
+    const auto ilsAlone = folderEntries(alone);
 
     const std::string folder = runFolder("mixed", sampleCase("COM"));
     ASSERT_EQ(run(kDriver + " --quiet run " + folder).exitCode, 0);
-    const std::string outside = *root_ + "outside.plt";
-    writeBytes(outside, "not a result of the folder");
     const std::map<std::string, std::string> kept = {
-        {"nav@ABCD.plt", "n"}, {"NAV@ABCD.TXT", "n"}, {"Loc@X.plt", "l"}, {"vor@X.plt", "v"}, {"com@X.plt", "c"},
-        {"fm@XYZ.plt", "f"},   {"fm@XYZ.txt", "f"},   {"notes.log", "x"}, {"case.dat", "d"},  {"run.out", "o"},
+        // the user's own, next to the case
+        {"notes.txt", "my notes\r\n"},
+        {"NOTES.TXT", "MY NOTES\r\n"},
+        {"results.txt", "what I made of it"},
+        {"my.plt", "a plot of mine"},
+        {"thesis.dbg", "thesis"},
+        {"figure.emf", "figure"},
+        {"README.ptx", "readme"},
+        {"rfi.txt", "an older report, another spelling"},
+        {"01____a2.plt", "not the engine's spelling"},
+        {"OLD____A2.PLT", "old"},
+        {"x.PTX", "x"},
+        {"y.Plx", "y"},
+        {"Rfi.txt.bak", "a copy the user kept"},
+        {"case.dat", "d"},
+        // the search files
+        {"nav@ABCD.plt", "n"},
+        {"NAV@ABCD.TXT", "n"},
+        {"Loc@X.plt", "l"},
+        {"fm@XYZ.plt", "f"},
+        {"fm@XYZ.txt", "f"},
+        {"com@X.txt", "c"},
     };
     for (const auto& [name, bytes] : kept) writeBytes(folder + name, bytes);
-    for (const char* name : {"OLD____A2.PLT", "RfiG.txt", "com@X.txt", "P1.emf", "A2B2.dbg", "x.PTX", "y.Plx"})
+    // Results of a run that this case does not write again.
+    for (const char* name : {"RfiG.txt", "A2B2.dbg", "B1_3Sig.dbg", "LocHor12.ptx", "7Z_01___.plt"})
         writeBytes(folder + name, "earlier");
     fs::create_directories(folder + "Run 2");
     writeBytes(folder + "Run 2/01____A2.plt", "another run");
@@ -94,28 +147,138 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBefore) {
     auto expected = ilsAlone;
     for (const auto& [name, bytes] : kept) expected[name] = bytes;
     expected["Run 2/"] = "";
-    EXPECT_EQ(contentsOf(folder), expected);
+    EXPECT_EQ(folderEntries(folder), expected);
     EXPECT_EQ(readBytes(folder + "Run 2/01____A2.plt"), "another run");
+}
 
-    for (const bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a read-only file");
-        const std::string refused = runFolder("refused", sampleCase("ILS"));
-        ASSERT_EQ(run(kDriver + " --quiet run " + refused).exitCode, 0);
-        if (link) {
-            fs::create_symlink(outside, refused + "linked.plt");
-        } else {
-            writeBytes(refused + "mine.txt", "kept\r\n");
-            fs::permissions(refused + "mine.txt", fs::perms::owner_read);
-        }
-        auto before = contentsOf(refused);
-        const Result r = run(kDriver + " --quiet run " + refused + " 2>&1");
+// What stands under a result's name and is no file a run could write over
+// (a link, a FIFO, a folder, a read-only file) is the user's: the run does
+// not start, says which file it would have removed, and leaves the folder
+// as it was, earlier results and all. Under any other name such an entry is
+// nothing to the run.
+TEST_F(DriverRun, AnEntryUnderAResultNameThatCannotGoRefusesTheRun) {
+    const std::string outside = *root_ + "outside.plt";
+    writeBytes(outside, "not a result of the folder");
+    struct Row {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } rows[] = {
+        {"01____A2.plt", [&](const std::string& p) { fs::create_symlink(outside, p); }, "it is a symbolic link"},
+        {"Rfi.txt", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is a FIFO"},
+        {"Rcvr_Loc.plx", [](const std::string& p) { fs::create_directories(p); }, "it is a folder"},
+        {"RfiG.txt",
+         [](const std::string& p) {
+             writeBytes(p, "kept\r\n");
+             fs::permissions(p, fs::perms::owner_read);
+         },
+         "it is read-only"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = runFolder("refused", sampleCase("ILS"));
+        ASSERT_EQ(run(kDriver + " --quiet run " + folder).exitCode, 0);
+        fs::remove_all(folder + row.name);
+        row.make(folder + row.name);
+        const auto before = folderEntries(folder);
+        const Result r = run(kDriver + " --quiet run " + folder + " 2>&1");
         EXPECT_EQ(r.exitCode, 2) << r.out;
-        const std::string named = refused + (link ? "linked.plt: it is a symbolic link" : "mine.txt: it is read-only");
-        EXPECT_EQ(r.out, "crv50: the earlier results were not cleared: Could not create " + named +
-                             "\nunfinished=" + refused + "Rfi.unfinished\n");
-        before["Rfi.unfinished"] = readBytes(refused + "Rfi.unfinished");
-        EXPECT_EQ(contentsOf(refused), before);
+        EXPECT_EQ(r.out, "crv50: the run cannot start: " + folder + row.name +
+                             " would be removed as an earlier run's result: " + row.why + "\n");
+        EXPECT_EQ(folderEntries(folder), before);
         EXPECT_EQ(readBytes(outside), "not a result of the folder");
+    }
+
+    const std::string folder = runFolder("not-refused", sampleCase("ILS"));
+    fs::create_symlink(outside, folder + "linked.plt");
+    ASSERT_EQ(::mkfifo((folder + "pipe.txt").c_str(), 0600), 0);
+    writeBytes(folder + "mine.txt", "kept\r\n");
+    fs::permissions(folder + "mine.txt", fs::perms::owner_read);
+    const Result r = run(kDriver + " --quiet run " + folder + " 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto after = folderEntries(folder);
+    EXPECT_EQ(after.at("linked.plt"), "->" + outside);
+    EXPECT_EQ(after.at("pipe.txt"), "(FIFO)");
+    EXPECT_EQ(after.at("mine.txt"), "kept\r\n");
+    EXPECT_FALSE(after.count("Rfi.unfinished"));
+}
+
+// A folder the run cannot list (write and search permission, no read) may
+// hold an earlier case's results that it cannot find: the run does not
+// start rather than leave them beside its own. Played as another user where
+// the test runs as root, whom no permission stops.
+TEST_F(DriverRun, AFolderThatCannotBeListedRefusesTheRun) {
+    const std::string folder = runFolder("unlisted", sampleCase("COM"));
+    ASSERT_EQ(run(kDriver + " --quiet run " + folder).exitCode, 0);
+    writeBytes(folder + "Rfi.plt", sampleCase("ILS"));
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kOther = 65534;
+    if (root) {
+        ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            ASSERT_EQ(::lchown(e.path().c_str(), kOther, kOther), 0);
+    }
+    const auto before = folderEntries(folder);
+    ::chmod(folder.c_str(), 0333);
+    DriverProcess driver({"--quiet", "run", folder}, {}, [&] {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)) ::_exit(126);
+        // The folder must be one this user reaches and writes in, only not lists.
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) ::_exit(125);
+    });
+    const Result r = driver.finish();
+    ::chmod(folder.c_str(), 0755);
+    if (r.exitCode == 126) GTEST_SKIP() << "cannot run as another user here";
+    ASSERT_NE(r.exitCode, 125) << "the folder cannot be reached at all: " << folder;
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_EQ(r.out, "crv50: the run cannot start: Could not list the run folder " + folder + ": Permission denied\n");
+    EXPECT_EQ(folderEntries(folder), before);
+}
+
+// The case copy replaced or changed while the run goes (another case moved
+// over it, an editor saving it, at any step): the steps after it would read
+// another case than the steps before, so the run fails, naming the file,
+// with its mark kept and no later step run. Held between steps with the
+// driver's stop point. Nothing replaced, the held run ends well.
+TEST_F(DriverRun, ACaseCopyChangedDuringTheRunFailsIt) {
+    const std::string other = sampleCase("COM");
+    struct Change {
+        const char* name;
+        std::function<void(const std::string& copy)> apply;
+    } changes[] = {
+        {"nothing", [](const std::string&) {}},
+        {"another case moved over it",
+         [&](const std::string& copy) {
+             writeBytes(copy + ".new", other);
+             fs::rename(copy + ".new", copy);
+         }},
+        {"written over in place", [&](const std::string& copy) { writeBytes(copy, other); }},
+    };
+    const char* steps[] = {"grid", "evaluate", "b1-2sig", "b1-3sig"};
+    for (const auto& change : changes) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(change.name) + " in " + steps[i]);
+            const std::string folder = runFolder("replaced", sampleCase("ILS"));
+            DriverProcess driver({"--quiet", "run", folder}, steps[i]);
+            ASSERT_TRUE(driver.stopped());
+            change.apply(folder + "Rfi.plt");
+            const Result r = driver.finish();
+            if (std::string(change.name) == "nothing") {
+                EXPECT_EQ(r.exitCode, 0) << r.out;
+                EXPECT_FALSE(fs::exists(folder + "Rfi.unfinished"));
+                continue;
+            }
+            EXPECT_EQ(r.exitCode, 2) << r.out;
+            // The step under way ends; none after it starts.
+            EXPECT_NE(r.out.find(std::string(steps[i]) + ".status="), std::string::npos) << r.out;
+            if (i < 3) {
+                EXPECT_EQ(r.out.find(std::string(steps[i + 1]) + "."), std::string::npos) << r.out;
+            }
+            EXPECT_NE(r.out.find("crv50: The case copy " + folder + "Rfi.plt was replaced or changed"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_TRUE(r.out.ends_with("\nunfinished=" + folder + "Rfi.unfinished\n")) << r.out;
+            EXPECT_TRUE(fs::exists(folder + "Rfi.unfinished"));
+        }
     }
 }
 
@@ -229,7 +392,7 @@ TEST_F(DriverRun, AFailedSearchLeavesTheResultFilesAsTheyWere) {
         const Result r = run("cd '" + folder + "' && CORVANE_SETTINGS=../search.ini sh -c \"" + limit + kDriver +
                              " --quiet " + c.search + "\" 2>&1");
         EXPECT_EQ(r.exitCode, 2) << r.out;
-        EXPECT_EQ(contentsOf(folder), c.before) << r.out;
+        EXPECT_EQ(folderEntries(folder), c.before) << r.out;
     }
 
     // The same search on the whole database appends to both files.

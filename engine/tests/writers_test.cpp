@@ -92,18 +92,22 @@ const std::string kDriver = std::string(CRV_BIN_DIR) + "crv50 --quiet ";
 
 // The files of a simulation run (the sample ILS case writes all of these),
 // the driver's search files in the current folder and the frequency search's
-// file there.
+// file there. The run's files are written by its steps one by one, which
+// clear nothing first (a whole `run` refuses such an entry under a result's
+// name before its first step: DriverRun).
 TEST_F(Writers, EveryWriterRefusesWhatIsNotARegularFile) {
     const std::string ils = sampleCase("ILS");
+    const std::string toEvaluate = "grid F/ && " + kDriver + "evaluate F/";
+    const std::string toB1 = toEvaluate + " && " + kDriver + "b1-2sig F/";
     struct Target {
         const char* file;
-        const char* command;  // run in the folder, with the folder as "F/"
+        std::string command;  // run in the folder, with the folder as "F/"
     } targets[] = {
-        {"Rfi.txt", "run F/"},
-        {"Rcvr_Loc.plx", "run F/"},
-        {"07____A2.plt", "run F/"},        // A2/B2 plot (Evaluate)
-        {"07_06___.plt", "run F/"},        // two-signal plot (B1_2Sig)
-        {"FmHorU01.ptx", "run F/"},        // pattern plot of the report heading
+        {"Rfi.txt", toEvaluate},
+        {"Rcvr_Loc.plx", "grid F/"},
+        {"07____A2.plt", toEvaluate},  // A2/B2 plot (Evaluate)
+        {"07_06___.plt", toB1},        // two-signal plot (B1_2Sig)
+        {"FmHorU01.ptx", toEvaluate},  // pattern plot of the report heading
         {"RfiSrch1.tmp", "search navaid 1 39.3375 77.7611 0 0 0 0 60 0"},
         {"RfiSrch2.tmp", "search navaid 1 39.3375 77.7611 0 0 0 0 60 0"},
         {"Fr108100.tmp", "search navaid 0 0 0 0 0 0 0 0 108.1"},
@@ -117,7 +121,8 @@ TEST_F(Writers, EveryWriterRefusesWhatIsNotARegularFile) {
             const std::string path = folder + target.file;
             place(path, obstacle.kind, victim);
             std::string command = target.command;
-            if (const auto at = command.find("F/"); at != std::string::npos) command.replace(at, 2, folder);
+            for (auto at = command.find("F/"); at != std::string::npos; at = command.find("F/", at + folder.size()))
+                command.replace(at, 2, folder);
             const Result r = shell("cd " + folder + " && " + kDriver + command);
             EXPECT_EQ(r.exitCode, 2) << r.output;
             // Files of the current folder are named as the search names them.

@@ -70,19 +70,25 @@ pid_t processNumber() {
     return pid;
 }
 
+// Why a writer refuses what stands at PATH, "" when it may write there;
+// `exists` says whether anything stands there (its status in `found`).
+std::string refusalReason(const std::string& path, struct stat& found, bool& exists) {
+    exists = ::lstat(path.c_str(), &found) == 0;
+    if (!exists) return errno == ENOENT ? std::string() : std::strerror(errno);
+    if (!S_ISREG(found.st_mode)) return describeFileKind(found.st_mode);
+    // Read-only as the user set it (no write permission for anyone), or not
+    // writable by this user: replacing it by renaming would pass over both.
+    if ((found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "it is read-only";
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return std::strerror(errno);
+    return {};
+}
+
 // What stands at PATH for a writer: nothing (false), a regular file it may
 // replace (true, its status in `found`), or the refusal naming the path.
 Expected<bool> inspectTarget(const std::string& path, WriteMode mode, struct stat& found) {
-    if (::lstat(path.c_str(), &found) != 0) {
-        if (errno == ENOENT) return false;
-        return refusal(mode, path, std::strerror(errno));
-    }
-    if (!S_ISREG(found.st_mode)) return refusal(mode, path, describeFileKind(found.st_mode));
-    // Read-only as the user set it (no write permission for anyone), or not
-    // writable by this user: replacing it by renaming would pass over both.
-    if ((found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return refusal(mode, path, "it is read-only");
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return refusal(mode, path, std::strerror(errno));
-    return true;
+    bool exists = false;
+    if (std::string why = refusalReason(path, found, exists); !why.empty()) return refusal(mode, path, why);
+    return exists;
 }
 
 // Creates the temporary beside PATH exclusively (O_EXCL: never through a
@@ -107,8 +113,7 @@ Expected<std::FILE*> createTemporary(const std::string& path, WriteMode mode, Te
         // cleaner cannot lock it there either, so it is never taken for a
         // stray.
         const int fd = ::fileno(file);
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
             std::fclose(file);
@@ -163,6 +168,12 @@ Expected<void> checkWritableTarget(const std::string& path, WriteMode mode) {
     struct stat st {};
     if (auto found = inspectTarget(path, mode, st); !found) return makeError(found.error());
     return {};
+}
+
+std::string whyNotWritable(const std::string& path) {
+    struct stat st {};
+    bool exists = false;
+    return refusalReason(path, st, exists);
 }
 
 std::string whatStandsAt(const std::string& path) {
@@ -323,7 +334,8 @@ void removeStrayTemporaries(const std::string& folder, std::string_view prefix, 
     for (const std::string& name : names) {
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat held {}, now {};
+        struct stat held {
+        }, now{};
         // Only this user's regular files whose writer no longer holds them;
         // the name must still be that file when it is removed.
         bool stray = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&

@@ -38,6 +38,22 @@ bool existsAt(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::map<std::string, std::string> folderEntries(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink())
+            entries[name] = "->" + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            entries[name + "/"] = "";
+        else if (e.is_fifo())
+            entries[name] = "(FIFO)";
+        else
+            entries[name] = readBytes(e.path());
+    }
+    return entries;
+}
+
 std::string scratchFolder(const std::string& name) {
     // Only the process that made them removes them: a forked child that
     // ends through exit() leaves its parent's folders alone.

@@ -67,29 +67,6 @@ std::string findFile(const std::string& folder, std::string_view name) {
 
 }  // namespace
 
-int DecodeBase36(std::string_view code) {
-    int value = 0;
-    for (char raw : code) {
-        const char c = upperAscii(raw);
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'Z')
-            digit = c - 'A' + 10;
-        else
-            return 0;
-        value = value * 36 + digit;
-        if (value > 32767) return 0;
-    }
-    return value;
-}
-
-std::string EncodeBase36(int value) {
-    if (value < 0 || value >= kStationCodes) return {};
-    static const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    return {digits[value / 36], digits[value % 36]};
-}
-
 bool isSearchFileName(std::string_view name) {
     for (const char* prefix : {"loc@", "nav@", "vor@", "com@", "fm@"})
         if (startsWithNoCase(name, prefix)) return true;

@@ -50,8 +50,9 @@ AfterCommand MainController::finish(AfterCommand after) const { return closePend
 void MainController::Startup(const std::string& editionCode, RecentFilesMenu* menu) {
     recentMenu = menu;
     // The paths as stored, to tell the user which databases went missing.
-    const std::pair<const char*, const char*> names[] = {
-        {"FCC Database", "FM Station Database"}, {"QVA Database", "Navaid Database"}, {"COM Database", "VHF COM Database"}};
+    const std::pair<const char*, const char*> names[] = {{"FCC Database", "FM Station Database"},
+                                                         {"QVA Database", "Navaid Database"},
+                                                         {"COM Database", "VHF COM Database"}};
     std::vector<std::pair<std::string, std::string>> stored;
     for (const auto& [value, label] : names) stored.emplace_back(label, s_.store.get("Paths", value, ""));
     ConfigEnvironment env;
@@ -205,12 +206,16 @@ AfterCommand MainController::OpenCase() {
     if (closePending_ || (result != 2 && result != 3)) return AfterCommand::Nothing;
     if (result == 3 && !s_.entries.SetUpPrinter()) return AfterCommand::Nothing;
     // Single runs share the output folder: rerunning the case replaces its
-    // own results, but another case's go only when the user says so.
+    // own results, but another case's go only when the user says so. The
+    // rerun asks nothing and so removes nothing but the run's own results,
+    // which the run itself clears; the question names the kinds of files it
+    // deletes, and the user who agrees has accepted that.
     const std::string path = casePath();
-    bool cancel = false;
-    const bool own = resultsAreOf(path, path == opened ? asOpened : std::nullopt);
-    CheckOutputDir(s_.state.OutputFolder, 2, !own, cancel, s_.presenter);
-    if (cancel) return AfterCommand::Nothing;
+    if (!resultsAreOf(path, path == opened ? asOpened : std::nullopt)) {
+        bool cancel = false;
+        CheckOutputDir(s_.state.OutputFolder, 2, true, cancel, s_.presenter);
+        if (cancel) return AfterCommand::Nothing;
+    }
     s_.run.RunSimulation(s_.state.OutputFolder, s_.state.CaseFile);
     noteRun(s_.state.OutputFolder, path);
     if (result == 2) return AfterCommand::OpenResultsMenu;
@@ -303,8 +308,8 @@ AfterCommand MainController::runFiles(const FileSelection& sel, bool print) {
             if (name.empty() || closePending_) break;
             std::string folder = output + runFolderName(name);
             if (auto made = EnsureDirExists(folder); !made) {
-                s_.presenter.present({" " + made.error() + " ", "CRV Error", MessageIcon::Exclamation,
-                                      MessageButtons::Ok});
+                s_.presenter.present(
+                    {" " + made.error() + " ", "CRV Error", MessageIcon::Exclamation, MessageButtons::Ok});
                 continue;  // each run stands alone
             }
             folder = AddBackslash(folder);
@@ -356,8 +361,8 @@ std::string formatFileDate(std::int64_t secondsSinceEpoch) {
     localtime_r(&t, &tm);
     const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d  %02d:%02d %s", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
-                  hour12, tm.tm_min, tm.tm_hour < 12 ? "am" : "pm");
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d  %02d:%02d %s", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour12,
+                  tm.tm_min, tm.tm_hour < 12 ? "am" : "pm");
     return buf;
 }
 
@@ -383,8 +388,8 @@ std::string DatesText(const AppState& state) {
 }
 
 Message AboutMessage(const crv::resources::Identity& id) {
-    std::string text = id.fileDescription + std::string(2, kCR) + "Version " + id.version + std::string(2, kCR) +
-                       id.comments;
+    std::string text =
+        id.fileDescription + std::string(2, kCR) + "Version " + id.version + std::string(2, kCR) + id.comments;
     return {text, " About " + id.title, MessageIcon::None, MessageButtons::Ok};
 }
 

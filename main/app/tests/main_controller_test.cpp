@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -102,8 +103,9 @@ struct FakeDialogs : NewCaseDialogs {
 
 struct Fixture : ::testing::Test {
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("crv_main_app_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            std::filesystem::temp_directory_path() / ("crv_main_app_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "db");
         std::filesystem::create_directories(root / "Output");
@@ -117,7 +119,8 @@ struct Fixture : ::testing::Test {
         state.DataFolder = (root / "Data").string() + "/";
         state.ModelType = "FLD";
         store = std::make_unique<crv::platform::SettingsStore>((root / "settings.ini").string());
-        controller = std::make_unique<MainController>(MainServices{state, *store, presenter, entries, run, dialogs, identity});
+        controller =
+            std::make_unique<MainController>(MainServices{state, *store, presenter, entries, run, dialogs, identity});
         entries.EditDataFile = [this](std::int32_t& r) {
             calls.push_back("EditDataFile " + state.CaseFile);
             r = editResult;
@@ -235,7 +238,8 @@ TEST_F(Fixture, RunOfSeveralFilesGoesIntoOneFolderEach) {
     selections = {FileSelection{state.DataFolder, "a.dat|a.v2.dat", 2}};
     EXPECT_EQ(controller->SimRun(), AfterCommand::OpenResultsMenu);
     const std::string out = state.OutputFolder;
-    EXPECT_EQ(run.calls, (std::vector<std::string>{"RunSimulation " + out + "a/ a.dat", "RunSimulation " + out + "a.v2/ a.v2.dat"}));
+    EXPECT_EQ(run.calls, (std::vector<std::string>{"RunSimulation " + out + "a/ a.dat",
+                                                   "RunSimulation " + out + "a.v2/ a.v2.dat"}));
     EXPECT_TRUE(std::filesystem::is_directory(root / "Output/a"));
     EXPECT_TRUE(std::filesystem::is_directory(root / "Output/a.v2"));
     run.calls.clear();
@@ -276,7 +280,8 @@ TEST_F(Fixture, ClosingDuringACallCancelsItAndClosesAfterwards) {
     };
     selections = {FileSelection{state.DataFolder, "a.dat|b.dat", 2}};
     EXPECT_EQ(controller->SimRun(), AfterCommand::Close);
-    EXPECT_EQ(run.calls, (std::vector<std::string>{"RunSimulation " + state.OutputFolder + "a/ a.dat", "requestCancel"}));
+    EXPECT_EQ(run.calls,
+              (std::vector<std::string>{"RunSimulation " + state.OutputFolder + "a/ a.dat", "requestCancel"}));
     EXPECT_FALSE(controller->busy());
     EXPECT_TRUE(controller->requestClose());
 }
@@ -293,7 +298,9 @@ TEST_F(Fixture, DatesOfDatabaseFiles) {
     const std::string text = DatesText(state);
     const std::string fm = state.FCCDatabase;
     EXPECT_EQ(text.substr(0, 21 + 13 + fm.size() + 1), "FM Station Database:\r     File:   " + fm + "\r");
-    EXPECT_NE(text.find("\r\r" "Navaid Database:\r"), std::string::npos);
+    EXPECT_NE(text.find("\r\r"
+                        "Navaid Database:\r"),
+              std::string::npos);
     const std::string tail = "VHF COM Database:\r     File not specified";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
@@ -531,8 +538,8 @@ TEST_F(EditorRun, AsksOnlyWhenTheResultsAreNotThisCasesOwn) {
                 std::vector<std::string> expected = {runCall};
                 if (result == 3) expected.push_back("PrintResults " + state.OutputFolder);
                 EXPECT_EQ(run.calls, expected);
-                // Only the search files stay for the new run.
-                for (const auto& name : namesIn(out())) EXPECT_NE(name.find('@'), std::string::npos) << name;
+                // Nothing asked, nothing deleted here: the run clears its own results.
+                EXPECT_EQ(namesIn(out()), held);
                 EXPECT_EQ(after, result == 2 ? AfterCommand::OpenResultsMenu : AfterCommand::Nothing);
             }
             // The printer is chosen before anything is asked or deleted.
@@ -540,6 +547,29 @@ TEST_F(EditorRun, AsksOnlyWhenTheResultsAreNotThisCasesOwn) {
                 EXPECT_EQ(calls.back(), "SetUpPrinter, 0 messages before");
             }
         }
+    }
+}
+
+// The case run again without a question: the user's own files beside it
+// stay, whatever their extension. Only the run removes anything, and only
+// its own results.
+TEST_F(EditorRun, ARerunWithoutAQuestionLeavesTheUsersFiles) {
+    const std::map<std::string, std::string> users = {
+        {"notes.txt", "notes"},   {"NOTES.TXT", "NOTES"},   {"results.txt", "results"}, {"my.plt", "mine"},
+        {"thesis.dbg", "thesis"}, {"figure.emf", "figure"}, {"README.ptx", "readme"},
+    };
+    for (const std::int32_t result : {2, 3}) {
+        SCOPED_TRACE(result == 3 ? "run and print" : "run");
+        restart();
+        editResult = result;
+        writeBytes(out() / "Rfi.plt", kCaseA);
+        writeBytes(out() / "Rfi.txt", "report\r\n");
+        for (const auto& [name, bytes] : users) writeBytes(out() / name, bytes);
+        openA();
+        EXPECT_TRUE(presenter.messages.empty());
+        ASSERT_FALSE(run.calls.empty());
+        EXPECT_EQ(run.calls[0], "RunSimulation " + state.OutputFolder + " a.dat");
+        for (const auto& [name, bytes] : users) EXPECT_EQ(bytesOf(out() / name), bytes) << name;
     }
 }
 

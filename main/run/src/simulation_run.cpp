@@ -1,13 +1,11 @@
 // One simulation run of a case data file, and the printing of its results.
-#include <ctime>
-
+#include "crv/binding/run_sequence.h"
 #include "crv/common/data_file_upgrade.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
-#include "crv/formats/run_mark.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
 #include "run_guard.h"
@@ -67,74 +65,94 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
             auto upgraded = crv::common::UpgradeDataFile(path, version);
             if (!upgraded) throw detail::RunError(upgraded.error());
         }
-        detail::removeAnyCase(folder, "Rfi.plt");
-        detail::copyFileReplacing(path, folder + "Rfi.plt");
-        // Until the last step has ended well the folder says that its
-        // results are not the whole run, whatever stops it on the way.
-        if (auto marked = crv::formats::writeRunMark(folder, caseFile, std::time(nullptr)); !marked)
-            throw detail::RunError(marked.error());
 
         const std::string header = "Running simulation for " + caseFile + ":" + kCR + kCR;
         std::int16_t status = 0, cases = 0;
         std::int32_t points = 0, combinations = 0;
+        using crv::binding::StepEnd;
         // A Cancel the engine did not see (clicked as a step ended) still
         // stops the run: no later step starts.
-        auto canceled = [&] { return progress.Canceled(); };
+        auto next = [&] { return progress.Canceled() ? StepEnd::Stop : StepEnd::Next; };
+        auto done = [&] { return status == CRV_STATUS_DONE && !progress.Canceled(); };
 
-        progress.Initialize(header + "Generating grid of receiver positions...");
-        shown = true;
-        s_.engine->Grid(folder, progressFunction(), status, points);
-        if (status != CRV_STATUS_DONE || canceled()) return endPath();
-        if (points == 0) {
-            progress.Remove();
-            shown = false;
-            Message m;
-            m.text = " No grid points generated. ";
-            m.title = "Error";
-            m.icon = MessageIcon::Exclamation;
-            s_.messages->present(m);
-            return endPath();
-        }
-        progress.FinalMsg(points == 1 ? std::string("One grid point generated.")
-                                      : detail::countText(points) + " grid points generated.");
-        if (canceled()) return endPath();
-
-        progress.Initialize(header + "Checking for A2 and/or B2 interference...");
-        s_.engine->Evaluate(folder, progressFunction(), status, cases);
-        if (status != CRV_STATUS_DONE || canceled()) return endPath();
-        if (cases == 0)
-            progress.FinalMsg("No A2/B2 interference found.");
-        else if (cases == 1)
-            progress.FinalMsg("One case of A2/B2 interference found.");
-        else
-            progress.FinalMsg(detail::countText(cases) + " cases of A2/B2 interference found.");
-        if (canceled()) return endPath();
-
-        progress.Initialize(header + "Checking for two-signal B1 interference...");
-        s_.engine->B1_2Sig(folder, progressFunction(), status, cases, combinations);
-        if (status != CRV_STATUS_DONE || canceled()) return endPath();
-        progress.FinalMsg(casesPrefix(cases) + " two-signal B1 interference found" + kCR + "in " +
-                          detail::countText(combinations) + " intermod combinations.");
-        if (canceled()) return endPath();
-
-        progress.Initialize(header + "Checking for three-signal B1 interference...");
-        s_.engine->B1_3Sig(folder, progressFunction(), status, cases, combinations);
-        if (status != CRV_STATUS_DONE || canceled()) return endPath();
-        progress.FinalMsg(casesPrefix(cases) + " three-signal B1 interference found" + kCR + "in " +
-                          detail::countText(combinations) + " intermod combinations.");
-        if (canceled()) return endPath();
-
-        // The ground step belongs to a VHF COM facility (type 8 on the navaid line).
-        const auto lines = detail::readLines(path);
-        const std::string navaidLine = lines.size() >= 2 ? lines[1] : std::string();
-        if (crv::formats::serviceVolumeType(navaidLine) == 8) {
+        crv::binding::RunPlan plan;
+        plan.folder = folder;
+        plan.caseName = caseFile;
+        plan.placeCase = [&] {
+            detail::removeAnyCase(folder, "Rfi.plt");
+            detail::copyFileReplacing(path, folder + "Rfi.plt");
+        };
+        plan.steps.emplace_back([&] {
+            progress.Initialize(header + "Generating grid of receiver positions...");
+            shown = true;
+            s_.engine->Grid(folder, progressFunction(), status, points);
+            if (!done()) return StepEnd::Stop;
+            if (points == 0) {
+                progress.Remove();
+                shown = false;
+                Message m;
+                m.text = " No grid points generated. ";
+                m.title = "Error";
+                m.icon = MessageIcon::Exclamation;
+                s_.messages->present(m);
+                return StepEnd::Stop;
+            }
+            progress.FinalMsg(points == 1 ? std::string("One grid point generated.")
+                                          : detail::countText(points) + " grid points generated.");
+            return next();
+        });
+        plan.steps.emplace_back([&] {
+            progress.Initialize(header + "Checking for A2 and/or B2 interference...");
+            s_.engine->Evaluate(folder, progressFunction(), status, cases);
+            if (!done()) return StepEnd::Stop;
+            if (cases == 0)
+                progress.FinalMsg("No A2/B2 interference found.");
+            else if (cases == 1)
+                progress.FinalMsg("One case of A2/B2 interference found.");
+            else
+                progress.FinalMsg(detail::countText(cases) + " cases of A2/B2 interference found.");
+            return next();
+        });
+        // The two B1 steps differ only in their texts and export.
+        using B1Export = void (crv::binding::EngineApi::*)(const std::string&, const crv::binding::Progress&,
+                                                           std::int16_t&, std::int16_t&, std::int32_t&);
+        auto b1Step = [&](const char* checking, const char* found, B1Export evaluate) {
+            return [&, checking, found, evaluate] {
+                progress.Initialize(header + checking);
+                (s_.engine->*evaluate)(folder, progressFunction(), status, cases, combinations);
+                if (!done()) return StepEnd::Stop;
+                progress.FinalMsg(casesPrefix(cases) + found + kCR + "in " + detail::countText(combinations) +
+                                  " intermod combinations.");
+                return next();
+            };
+        };
+        plan.steps.emplace_back(b1Step("Checking for two-signal B1 interference...",
+                                       " two-signal B1 interference found", &crv::binding::EngineApi::B1_2Sig));
+        plan.steps.emplace_back(b1Step("Checking for three-signal B1 interference...",
+                                       " three-signal B1 interference found", &crv::binding::EngineApi::B1_3Sig));
+        plan.steps.emplace_back([&] {
+            // The ground step belongs to a VHF COM facility (type 8 on the navaid line).
+            const auto lines = detail::readLines(path);
+            const std::string navaidLine = lines.size() >= 2 ? lines[1] : std::string();
+            if (crv::formats::serviceVolumeType(navaidLine) != 8) return StepEnd::Next;
             progress.Initialize(header + "Checking for interference at ground facility...");
             s_.engine->GrndCOM(folder, progressFunction(), status, cases);
-            if (status != CRV_STATUS_DONE || canceled()) return endPath();
+            if (!done()) return StepEnd::Stop;
             progress.FinalMsg(casesPrefix(cases) + " interference found" + kCR + "at the ground facility location.");
-        }
-        if (auto unmarked = crv::formats::removeRunMark(folder); !unmarked) throw detail::RunError(unmarked.error());
+            return StepEnd::Next;
+        });
+
+        const crv::binding::RunEnd end = crv::binding::runInFolder(plan);
         endPath();
+        if (!end.message.empty()) {
+            // The folder was left as it was, or the run stopped short and
+            // keeps its mark; either way the user learns which file and why.
+            Message m;
+            m.text = " " + end.message + " ";
+            m.title = "Run Simulation";
+            m.icon = MessageIcon::Exclamation;
+            s_.messages->present(m);
+        }
     } catch (const std::exception& e) {
         crv::common::ShowUnexpectedError(*s_.messages, "RunSimulation", e.what());
         endPath();

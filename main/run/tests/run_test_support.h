@@ -101,6 +101,7 @@ public:
     }
 };
 
+using crv::testing::folderEntries;
 using crv::testing::readBytes;
 using crv::testing::writeBytes;
 

@@ -1,6 +1,9 @@
 // The simulation run's steps, messages and end paths, and result printing,
 // over the scripted engine.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
 
 #include "crv/common/file_system.h"
 #include "crv/platform/folder_lock.h"
@@ -397,4 +400,101 @@ TEST(RunSimulation, AFolderThatTakesNoMarkRunsNothing) {
     ASSERT_EQ(w.messages.messages.size(), 1u);
     EXPECT_NE(w.messages.messages[0].text.find(w.output("Rfi.unfinished")), std::string::npos)
         << w.messages.messages[0].text;
+}
+
+namespace {
+// The user's own files beside a case, and the search files.
+const std::map<std::string, std::string> kUsersFiles = {
+    {"notes.txt", "my notes\r\n"}, {"NOTES.TXT", "MY NOTES\r\n"},   {"results.txt", "what I made of it"},
+    {"my.plt", "a plot of mine"},  {"thesis.dbg", "thesis"},        {"figure.emf", "figure"},
+    {"README.ptx", "readme"},      {"rfi.txt", "another spelling"}, {"nav@ABCD.plt", "search"},
+    {"fm@XYZ.txt", "search"},
+};
+}  // namespace
+
+// A run of the case again in the output folder, as the editor's Save, Run
+// starts it without a question: the earlier run's results go (those this run
+// does not write again too), the user's files beside the case stay byte for
+// byte whatever their extension.
+TEST(RunSimulation, ARunRemovesOnlyTheResultsOfTheRunBefore) {
+    Workspace w("runrerun");
+    writeBytes(w.data("a.v2.dat"), caseFile(0));
+    writeBytes(w.output("Rfi.plt"), caseFile(0));
+    for (const auto& [name, bytes] : kUsersFiles) writeBytes(w.output(name), bytes);
+    for (const char* name :
+         {"Rfi.txt", "RfiG.txt", "Rcvr_Loc.plx", "01____A2.plt", "02_03___.plt", "FmVrt07.ptx", "A2B2.dbg"})
+        writeBytes(w.output(name), "earlier");
+    FakeEngine engine;
+    engine.points = 3;
+    engine.onEvaluate = [&](const std::string& folder, const Progress&, std::int16_t&, std::int16_t&, std::int32_t&) {
+        writeBytes(folder + "Rfi.txt", "this run's report\r\n");
+        writeBytes(folder + "01____B2.plt", "this run's plot");
+    };
+    w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+    EXPECT_EQ(engine.callNames(), "Grid Evaluate B1_2Sig B1_3Sig");
+    EXPECT_TRUE(w.messages.messages.empty()) << texts(w.messages);
+    auto expected = kUsersFiles;
+    expected["Rfi.plt"] = caseFile(0);
+    expected["Rfi.txt"] = "this run's report\r\n";
+    expected["01____B2.plt"] = "this run's plot";
+    EXPECT_EQ(folderEntries(w.state.OutputFolder), expected);
+}
+
+// What stands under a result's name and cannot go (here a FIFO where the
+// report goes) keeps the run from starting: the message says which file it
+// would have removed, the case is not copied, the engine is not called and
+// the folder stays as it was.
+TEST(RunSimulation, AResultNameThatCannotGoKeepsTheRunFromStarting) {
+    Workspace w("runrefused");
+    writeBytes(w.data("a.v2.dat"), caseFile(8));
+    writeBytes(w.output("Rfi.plt"), "the earlier case\r\n");
+    writeBytes(w.output("01____A2.plt"), "earlier");
+    ASSERT_EQ(::mkfifo(w.output("Rfi.txt").c_str(), 0600), 0);
+    const auto before = folderEntries(w.state.OutputFolder);
+    FakeEngine engine;
+    w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+    EXPECT_EQ(engine.callNames(), "");
+    EXPECT_TRUE(w.progress.events.empty());
+    EXPECT_EQ(folderEntries(w.state.OutputFolder), before);
+    ASSERT_EQ(w.messages.messages.size(), 1u);
+    EXPECT_EQ(w.messages.messages[0].text,
+              " " + w.output("Rfi.txt") + " would be removed as an earlier run's result: it is a FIFO ");
+    EXPECT_EQ(w.messages.messages[0].title, "Run Simulation");
+    EXPECT_EQ(w.messages.messages[0].icon, crv::common::MessageIcon::Exclamation);
+}
+
+// The case copy replaced while the run goes (another case moved over it,
+// during each step of a VHF COM case): the step under way ends, no later
+// one starts, the progress window goes and the message names the copy; the
+// folder keeps its mark.
+TEST(RunSimulation, ACaseCopyReplacedDuringTheRunFailsIt) {
+    const char* steps[] = {"Grid", "Evaluate", "B1_2Sig", "B1_3Sig", "GrndCOM"};
+    for (int during = 0; during < 5; ++during) {
+        SCOPED_TRACE(steps[during]);
+        Workspace w("runreplaced");
+        writeBytes(w.data("a.v2.dat"), caseFile(8));
+        FakeEngine engine;
+        engine.points = 3;
+        FakeEngine::RunScript replace = [&](const std::string& folder, const Progress&, std::int16_t&, std::int16_t&,
+                                            std::int32_t& n) {
+            writeBytes(folder + "other.plt", caseFile(0));
+            fs::rename(folder + "other.plt", folder + "Rfi.plt");
+            n = 3;
+        };
+        FakeEngine::RunScript* scripts[] = {&engine.onGrid, &engine.onEvaluate, &engine.onB1_2Sig, &engine.onB1_3Sig,
+                                            &engine.onGrndCOM};
+        *scripts[during] = replace;
+        w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+        std::string ran;
+        for (int i = 0; i <= during; ++i) ran += std::string(i ? " " : "") + steps[i];
+        EXPECT_EQ(engine.callNames(), ran);
+        EXPECT_EQ(w.progress.events.back(), "Remove");
+        ASSERT_EQ(w.messages.messages.size(), 1u);
+        EXPECT_EQ(w.messages.messages[0].text,
+                  " The case copy " + w.output("Rfi.plt") +
+                      " was replaced or changed while the run went on; its results would mix two cases. "
+                      "The run stopped there. ");
+        EXPECT_EQ(w.messages.messages[0].title, "Run Simulation");
+        EXPECT_TRUE(marked(w));
+    }
 }

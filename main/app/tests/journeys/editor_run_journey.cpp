@@ -1,7 +1,8 @@
 // The case editor's File > Save, Run Simulation on an output folder that
 // holds results: rerunning the case that made them replaces them without a
-// question; another case's results go only after the Warning is answered
-// OK, and Escape there keeps every file and runs nothing.
+// question, and leaves the user's own files beside them; another case's
+// results go only after the Warning is answered OK, and Escape there keeps
+// every file and runs nothing.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "crv/common/ui/qt/frm_file_sel.h"
+#include "crv/testing/files.h"
 #include "journey_harness.h"
 
 using crv::journeys::chooseInBrowser;
@@ -119,12 +121,23 @@ private slots:
             QVERIFY(closeResultsMenu());
             QCOMPARE(contentsOf(out + "Rfi.plt"), contentsOf(data + "SampleILS.dat"));
 
+            // The user's own files beside the case, of the kinds a run writes too.
+            const std::map<std::string, std::string> users = {
+                {"notes.txt", "notes"},   {"NOTES.TXT", "NOTES"},   {"results.txt", "results"}, {"my.plt", "mine"},
+                {"thesis.dbg", "thesis"}, {"figure.emf", "figure"}, {"README.ptx", "readme"},
+            };
+            for (const auto& [name, bytes] : users) crv::testing::writeBytes(out + name, bytes);
+            const std::string stale = out + "7Z____A2.plt";  // a result this case does not write
+            crv::testing::writeBytes(stale, "an earlier run's plot");
+
             watch = new WindowWatch;
             // The same case again, from the editor: its results are replaced, nobody is asked.
             saveAndRun(QStringLiteral("SampleILS.dat"), QStringLiteral("editor_run_same_case"));
             QVERIFY(closeResultsMenu());
             QCOMPARE(watch->boxes, QStringList());
             QCOMPARE(watch->progressShown, 1);
+            for (const auto& [name, bytes] : users) QCOMPARE(contentsOf(out + name), bytes);
+            QVERIFY(!fs::exists(stale));
             resultsOfA = filesBelow(out);
             QCOMPARE(contentsOf(out + "Rfi.plt"), contentsOf(data + "SampleILS.dat"));
             delete watch;

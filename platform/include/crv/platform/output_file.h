@@ -43,6 +43,11 @@ enum class TemporaryGuard {
 // that is not read-only. The error names the path and what stands there.
 Expected<void> checkWritableTarget(const std::string& path, WriteMode mode = WriteMode::Replace);
 
+// The reason checkWritableTarget gives without its "Could not create PATH: "
+// ("it is a FIFO", "it is read-only", or the system's words), for a caller
+// that words its own message; "" when a writer may put a file there.
+std::string whyNotWritable(const std::string& path);
+
 // What stands at PATH when it is neither missing nor a regular file, as the
 // messages name it ("it is a folder", "it is a FIFO", "it is a device", "it
 // is a symbolic link", ...); empty otherwise.
@@ -82,7 +87,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
-    std::string staged_;  // the temporary; empty when written in place
+    std::string staged_;              // the temporary; empty when written in place
     std::unique_ptr<char[]> buffer_;  // a staged file's stream buffer
 };
 

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ void writeLines(const std::filesystem::path& path, const std::vector<std::string
 // True when something (a file, a folder, a link, even a dangling one) is at
 // `path`.
 bool existsAt(const std::filesystem::path& path);
+
+// Every entry of `folder` (not below it) by name: a file's bytes, a folder's
+// name with "/" after it and "", a link's target after "->", "(FIFO)" for a
+// FIFO, which is never opened. For a test comparing a folder before and
+// after with what must stay and what must go.
+std::map<std::string, std::string> folderEntries(const std::filesystem::path& folder);
 
 // A folder of its own under the test's temporary area, emptied on creation;
 // the path ends in "/". The process's number is part of the name, as tests

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "crv/formats/result_names.h"
+
 namespace crv::common {
 
 inline constexpr int kStationCodes = 1296;  // every two-character code, 0 to 1295
@@ -21,11 +23,10 @@ struct StationTables {
     std::array<std::string, kStationCodes> StationTips;
 };
 
-// The code's number; 0 when any character is not a digit or a letter (either
-// case), or when the code is too long for a 16-bit value.
-int DecodeBase36(std::string_view code);
-// Two base-36 digits, upper case, for 0 to 1295; "" outside that range.
-std::string EncodeBase36(int value);
+// The codes of the result plot names, as the engine writes them: the one
+// rule of crv/formats/result_names.h.
+using crv::formats::DecodeBase36;
+using crv::formats::EncodeBase36;
 
 // Fills both tables from `folder` + "Rfi.plt" (any letter case), after
 // clearing them, so a folder never shows the stations of the one before.
