@@ -98,8 +98,7 @@ Expected<std::FILE*> createTemporary(const std::string& path, WriteMode mode, Te
         // cleaner cannot lock it there either, so it is never taken for a
         // stray.
         const int fd = ::fileno(file);
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
             std::fclose(file);
@@ -168,7 +167,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(other.file_),
       path_(std::move(other.path_)),
       staged_(std::move(other.staged_)),
-      buffer_(std::move(other.buffer_)) {
+      buffer_(std::move(other.buffer_)),
+      failure_(std::move(other.failure_)) {
     other.file_ = nullptr;
 }
 
@@ -179,6 +179,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         path_ = std::move(other.path_);
         staged_ = std::move(other.staged_);
         buffer_ = std::move(other.buffer_);
+        failure_ = std::move(other.failure_);
         other.file_ = nullptr;
     }
     return *this;
@@ -188,6 +189,7 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode, Tempora
     abandon();
     path_ = path;
     staged_.clear();
+    failure_.clear();
     struct stat target {};
     const auto found = inspectTarget(path, mode, target);
     if (!found) return makeError(found.error());
@@ -233,6 +235,19 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode, Tempora
     return {};
 }
 
+Expected<void> OutputFile::flush(bool sync) {
+    if (!file_) return {};
+    errno = 0;
+    int error = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_))
+        error = errno ? errno : EIO;
+    else if (sync && ::fsync(::fileno(file_)) != 0)
+        error = errno;
+    if (error == 0) return {};
+    failure_ = "Could not write " + path_ + ": " + std::strerror(error);
+    return makeError(failure_);
+}
+
 Expected<void> OutputFile::close(bool sync) {
     if (!file_) return {};
     std::FILE* f = file_;
@@ -245,7 +260,12 @@ Expected<void> OutputFile::close(bool sync) {
         error = errno;
     }
     std::string message;
-    if (!ok) message = "Could not write " + path_ + ": " + std::strerror(error);
+    if (!failure_.empty()) {
+        ok = false;
+        message = failure_;
+    } else if (!ok) {
+        message = "Could not write " + path_ + ": " + std::strerror(error);
+    }
     if (!staged_.empty()) {
         // Renamed while the lock is still held, so no cleaner ever finds the
         // finished file unlocked under its temporary name.
@@ -314,7 +334,8 @@ void removeStrayTemporaries(const std::string& folder, std::string_view prefix, 
     for (const std::string& name : names) {
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat held {}, now {};
+        struct stat held {
+        }, now{};
         // Only this user's regular files whose writer no longer holds them;
         // the name must still be that file when it is removed.
         bool stray = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
