@@ -1,8 +1,6 @@
 // crv50: runs the engine's exports on a folder, for tests and for users.
 // Output: one key=value per line on standard output; errors on standard error.
 // Exit status: 0 done, 1 cancelled, 2 failed.
-#include <stdio_ext.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +30,7 @@
 #include "facility_records.h"
 #include "output.h"
 #include "run_folder.h"
+#include "search_files.h"
 #include "sort_file.h"
 
 using crv::binding::EngineApi;
@@ -124,91 +123,6 @@ bool inRange(const char* what, const char* text, double v, double low, double hi
                  crv::platform::formatShortest(high).c_str(), text);
     return false;
 }
-
-// The search result files of the current folder, kept as one: this run's
-// lines are appended to each in place (as concurrent searches in one folder
-// append), each file locked while it grows, and a failure on either puts
-// both back as they were, so a failed search never leaves part of its lines
-// or a new empty file. A link, FIFO, folder or read-only file there is
-// refused.
-class ResultAppend {
-public:
-    // Appends what the search wrote under NAME in its temporary folder.
-    bool add(const std::string& tempFolder, const char* name) {
-        auto bytes = crv::platform::readRegularFile(tempFolder + name, std::size_t{1} << 30);
-        if (!bytes) {
-            if (!crv::platform::isRegularFile(tempFolder + name)) return true;  // none written
-            return fail(bytes.error());
-        }
-        Target t;
-        struct stat st {};
-        for (;;) {
-            t.existed = ::lstat(name, &st) == 0;
-            if (auto opened = t.out.open(name, crv::platform::WriteMode::Append); !opened) return fail(opened.error());
-            const int fd = ::fileno(t.out.get());
-            // Waits for another search appending to the same file. One that
-            // failed may have removed the file it made meanwhile: the lines
-            // then go to the file now under the name.
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
-            struct stat now {};
-            if (::fstat(fd, &st) == 0 && ::lstat(name, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-                break;
-            t.out.abandon();
-        }
-        t.sizeBefore = st.st_size;
-        t.name = name;
-        targets_.push_back(std::move(t));
-        Target& added = targets_.back();
-        if (std::fwrite(bytes->data(), 1, bytes->size(), added.out.get()) != bytes->size() ||
-            std::fflush(added.out.get()) != 0)
-            return fail(std::string("Could not write ") + name + ": " + std::strerror(errno));
-        return true;
-    }
-
-    // Keeps what was appended; false (and everything put back) on a failure.
-    bool finish() {
-        if (failed_) return false;
-        for (auto& t : targets_)
-            if (auto closed = t.out.close(); !closed) return fail(closed.error());
-        return true;
-    }
-
-    ~ResultAppend() {
-        if (failed_) putBack();
-    }
-
-private:
-    struct Target {
-        crv::platform::OutputFile out;
-        std::string name;
-        bool existed = false;
-        off_t sizeBefore = 0;
-    };
-
-    bool fail(const std::string& message) {
-        if (!failed_) std::fprintf(stderr, "crv50: the search results were not kept: %s\n", message.c_str());
-        failed_ = true;
-        putBack();
-        return false;
-    }
-
-    void putBack() {
-        for (auto& t : targets_) {
-            if (!t.out.isOpen()) continue;
-            // What the stream still holds must not follow the truncation.
-            ::__fpurge(t.out.get());
-            if (::ftruncate(::fileno(t.out.get()), t.sizeBefore) != 0)
-                std::fprintf(stderr, "crv50: could not put %s back as it was: %s\n", t.name.c_str(),
-                             std::strerror(errno));
-            if (!t.existed && t.sizeBefore == 0) crv::platform::removeFile(t.name);
-            t.out.abandon();
-        }
-        targets_.clear();
-    }
-
-    std::vector<Target> targets_;
-    bool failed_ = false;
-};
 
 // A key text whose every group the engine reads as the user meant it.
 bool sortKeysReadable(const std::string& keyText, long long recordLength) {
@@ -522,8 +436,8 @@ int searchCommand(const Arguments& args) {
         }
     } else {
         // Cancelled searches keep the lines found so far, as the engine does.
-        ResultAppend results;
-        if (!results.add(*temp, "RfiSrch1.tmp") || !results.add(*temp, "RfiSrch2.tmp") || !results.finish()) return 2;
+        currentStep = "append";
+        if (!crv::driver::appendSearchResults(*temp, stopHereWhenAsked)) return 2;
     }
     crv::driver::printValue("status", std::to_string(status));
     crv::driver::printValue("count", std::to_string(count));
