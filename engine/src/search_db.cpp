@@ -22,7 +22,7 @@ constexpr const char* kRoutine = "SearchDB       ";
 bool within(double v, double limit) { return v >= -limit && v <= limit; }  // false for NaN
 
 SearchParameters widen(const CrvSearchParams& p) {
-    return {p.option,          p.centreLatitude,  p.centreLongitude, p.focus1Latitude, p.focus1Longitude,
+    return {p.option,         p.centreLatitude,  p.centreLongitude, p.focus1Latitude, p.focus1Longitude,
             p.focus2Latitude, p.focus2Longitude, p.radiusNmi,       p.frequencyMHz};
 }
 
@@ -49,11 +49,17 @@ struct Database {
 Database databaseOf(std::int16_t number) {
     switch (number) {
         case CRV_DB_FM:
-            return {{"FCC", "OpenFCC        ", "ReadFCC        "}, "Could not find FCC database file:", 0};
+            return {{"FCC", "OpenFCC        ", "ReadFCC        "},
+                    "Could not find FCC database file:",
+                    crv::formats::databaseRecordLength(CRV_DB_FM)};
         case CRV_DB_NAVAID:
-            return {{"QVA", "OpenQVA        ", "ReadQVA        "}, "Could not find QVA database file:", 137};
+            return {{"QVA", "OpenQVA        ", "ReadQVA        "},
+                    "Could not find QVA database file:",
+                    crv::formats::databaseRecordLength(CRV_DB_NAVAID)};
         default:
-            return {{"COM", "OpenCOM        ", "ReadCOM        "}, "Could not find COM database file:", 142};
+            return {{"COM", "OpenCOM        ", "ReadCOM        "},
+                    "Could not find COM database file:",
+                    crv::formats::databaseRecordLength(CRV_DB_COM)};
     }
 }
 
@@ -204,7 +210,7 @@ void runSearchDB(std::int16_t database, const CrvSearchParams* params, Progress&
         }
         const RecordSource source{spec.kind.label, spec.kind.readRoutine, db.path(), n};
         std::string raw = db.read(n);
-        return database == CRV_DB_FM ? ReadFCC(std::move(raw), source)
+        return database == CRV_DB_FM       ? ReadFCC(std::move(raw), source)
                : database == CRV_DB_NAVAID ? ReadQVA(std::move(raw), source)
                                            : ReadCOM(std::move(raw), source);
     };
