@@ -28,7 +28,9 @@
 #include "crv/platform/temp_folder.h"
 #include "crv/platform/text_file.h"
 #include "facility_records.h"
+#include "failure.h"
 #include "output.h"
+#include "paths.h"
 #include "run_folder.h"
 #include "search_files.h"
 #include "sort_file.h"
@@ -369,6 +371,28 @@ int runCommand(const Arguments& args) {
     return 0;
 }
 
+// A database that ends in a part record: the search passed over its bytes,
+// and with them a facility. Said on standard error, naming the file, and
+// as "part_record=" with the bytes left over.
+void reportPartRecord(int16_t db) {
+    crv::engine::EngineState state;
+    try {
+        crv::engine::GetPaths(state);
+    } catch (const crv::engine::EngineFailure&) {
+        return;  // the search read the same settings and said why
+    }
+    const auto& p = state.paths;
+    const std::string& path = db == CRV_DB_FM ? p.fmDatabase : db == CRV_DB_NAVAID ? p.navaidDatabase : p.comDatabase;
+    const auto end = crv::formats::readDatabaseEnd(path, crv::formats::databaseRecordLength(db));
+    if (!end || end->partBytes == 0) return;
+    const char* label = db == CRV_DB_FM ? "FCC" : db == CRV_DB_NAVAID ? "QVA" : "COM";
+    std::fprintf(stderr,
+                 "crv50: the %s database file %s ends in an incomplete record (%ld bytes left over after record "
+                 "%ld), which was not searched\n",
+                 label, crv::driver::printable(path).c_str(), end->partBytes, end->wholeRecords);
+    crv::driver::printValue("part_record", std::to_string(end->partBytes));
+}
+
 int searchCommand(const Arguments& args) {
     const int16_t db = databaseNumber(args[1]);
     if (db == 0) {
@@ -441,6 +465,7 @@ int searchCommand(const Arguments& args) {
     }
     crv::driver::printValue("status", std::to_string(status));
     crv::driver::printValue("count", std::to_string(count));
+    if (status == CRV_STATUS_DONE) reportPartRecord(db);
     return exitFor(status);
 }
 
@@ -507,7 +532,11 @@ const Command kCommands[] = {
      "the lines go instead to FrNNNNNN.tmp (kHz) in\n"
      "the current folder. A search that fails leaves\n"
      "these files as they were before it.\n"
-     "The database paths come from the settings."},
+     "The database paths come from the settings. A\n"
+     "database that ends in an incomplete record is\n"
+     "searched as far as its whole records go and\n"
+     "named on standard error, with part_record= (the\n"
+     "bytes left over)."},
 };
 
 // The help: each command's name and arguments, its text in a column beside

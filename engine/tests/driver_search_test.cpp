@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -192,6 +194,122 @@ TEST_F(DriverSearch, ASecondFileThatCannotBeReplacedPutsTheFirstBack) {
             EXPECT_EQ(names, (std::vector<std::string>{"RfiSrch1.tmp", "RfiSrch2.tmp"}));
         } else {
             EXPECT_EQ(names, std::vector<std::string>{"RfiSrch2.tmp"});
+        }
+    }
+}
+
+namespace {
+
+struct Printed {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// The driver run by the shell in `folder` with the settings file `ini`.
+Printed runWithSettings(const std::string& folder, const std::string& ini, const std::string& arguments) {
+    const std::string err = folder + "../stderr.txt";
+    Printed p;
+    FILE* pipe = ::popen(("cd '" + folder + "' && CORVANE_SETTINGS='" + ini + "' " + kDriver + " --quiet " + arguments +
+                          " 2>'" + err + "'")
+                             .c_str(),
+                         "r");
+    if (!pipe) return p;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) p.out.append(buf, n);
+    const int status = ::pclose(pipe);
+    p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    p.err = readBytes(err);
+    return p;
+}
+
+// The lines of a result file that do not hold `text`.
+std::string linesWithout(const std::string& bytes, const std::string& text) {
+    std::string kept;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find('\n', start) + 1;
+        const std::string line = bytes.substr(start, end - start);
+        if (line.find(text) == std::string::npos) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+}  // namespace
+
+// A database cut short loses its last facility: the search still searches
+// every whole record, and says on standard error which file ends in an
+// incomplete record and how many bytes are left over, with part_record= on
+// standard output. A database whose last record lacks its CR LF, or which
+// ends in an end-of-file mark, loses nothing and the search says nothing.
+TEST_F(DriverSearch, ADatabaseCutShortIsNamedAndSearchedToItsLastWholeRecord) {
+    const std::string db = *root_ + "ws/db/";
+    struct Database {
+        const char* command;
+        const char* file;
+        const char* label;
+        long recordLength;
+        // Where the last record names its facility: the FM call sign, the
+        // navaid or COM facility's name.
+        std::size_t nameAt, nameLength;
+    } databases[] = {{"fm", "FMALL.dat", "FCC", 111, 22, 4},
+                     {"navaid", "A108M118.dat", "QVA", 137, 44, 24},
+                     {"com", "G118M136.dat", "COM", 142, 44, 24}};
+    struct Ending {
+        const char* what;
+        std::size_t cut;  // bytes cut off the end
+        bool mark;        // an end-of-file mark after what is left
+    } endings[] = {{"cut by 3", 3, false},
+                   {"cut by 40", 40, false},
+                   {"end-of-file mark", 0, true},
+                   {"no CR LF after the last record", 2, false},
+                   {"no CR LF, then the mark", 2, true}};
+    const std::string search = " 1 38 77 0 0 0 0 3000 0";  // every facility of the sample region
+    for (const auto& d : databases) {
+        const std::string whole = readBytes(db + d.file);
+        ASSERT_EQ(whole.size() % d.recordLength, 0u);
+        const long records = static_cast<long>(whole.size()) / d.recordLength;
+        std::string name = whole.substr(whole.size() - d.recordLength + d.nameAt, d.nameLength);
+        name.erase(name.find_last_not_of(' ') + 1);
+
+        const std::string reference = runFolder("whole", "");
+        fs::remove(reference + "Rfi.plt");
+        const Printed alone =
+            runWithSettings(reference, *root_ + "settings.ini", std::string("search ") + d.command + search);
+        ASSERT_EQ(alone.exitCode, 0) << alone.err;
+        const std::string first = readBytes(reference + "RfiSrch1.tmp");
+        const std::string second = fs::exists(reference + "RfiSrch2.tmp") ? readBytes(reference + "RfiSrch2.tmp") : "";
+        const long count = std::stol(alone.out.substr(alone.out.find("count=") + 6));
+
+        for (const auto& e : endings) {
+            SCOPED_TRACE(std::string(d.command) + ", " + e.what);
+            const std::string folder = runFolder("cut", "");
+            fs::remove(folder + "Rfi.plt");
+            const std::string cutFile = folder + "../" + d.file;
+            writeBytes(cutFile, whole.substr(0, whole.size() - e.cut) + (e.mark ? "\x1a" : ""));
+            std::string ini = readBytes(*root_ + "settings.ini");
+            ini.replace(ini.find(db + d.file), db.size() + std::strlen(d.file), cutFile);
+            writeBytes(folder + "../cut.ini", ini);
+
+            const Printed r =
+                runWithSettings(folder, folder + "../cut.ini", std::string("search ") + d.command + search);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            const bool lost = e.cut > 2;
+            if (lost) {
+                const long left = d.recordLength - static_cast<long>(e.cut);
+                EXPECT_EQ(r.out, "status=0\ncount=" + std::to_string(count - 1) +
+                                     "\npart_record=" + std::to_string(left) + "\n");
+                EXPECT_EQ(r.err, "crv50: the " + std::string(d.label) + " database file " + cutFile +
+                                     " ends in an incomplete record (" + std::to_string(left) +
+                                     " bytes left over after record " + std::to_string(records - 1) +
+                                     "), which was not searched\n");
+            } else {
+                EXPECT_EQ(r.out, alone.out);
+                EXPECT_EQ(r.err, "");
+            }
+            EXPECT_EQ(readBytes(folder + "RfiSrch1.tmp"), lost ? linesWithout(first, name) : first);
+            if (!second.empty()) {
+                EXPECT_EQ(readBytes(folder + "RfiSrch2.tmp"), lost ? linesWithout(second, name) : second);
+            }
         }
     }
 }
