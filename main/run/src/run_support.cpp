@@ -6,7 +6,9 @@
 
 #include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
+#include "crv/formats/facility_records.h"
 #include "crv/formats/numbers.h"
+#include "crv50.h"
 
 namespace crv::main::run::detail {
 
@@ -52,6 +54,25 @@ void StagedFile::discard() {
     if (committed_) return;
     writer_.abandon();
     closed_ = true;
+}
+
+void IncompleteRecords::check(std::int16_t database, const std::string& path) {
+    const auto end = crv::formats::readDatabaseEnd(path, crv::formats::databaseRecordLength(database));
+    if (!end || end->partBytes == 0) return;
+    const char* label = database == CRV_DB_FM ? "FCC" : database == CRV_DB_NAVAID ? "QVA" : "COM";
+    if (!text_.empty()) text_ += std::string(2, kCR);
+    text_ += std::string(" The ") + label + " database file " + kCR + " " + path + " " + kCR +
+             " ends in an incomplete record (" + std::to_string(end->partBytes) + " bytes left over), " + kCR +
+             " which was not searched. ";
+}
+
+void IncompleteRecords::warn(crv::common::MessagePresenter& messages) const {
+    if (text_.empty()) return;
+    crv::common::Message m;
+    m.text = text_;
+    m.title = "Warning";
+    m.icon = crv::common::MessageIcon::Exclamation;
+    messages.present(m);
 }
 
 std::string safeNamePart(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crv/common/messages.h"
 #include "crv/common/progress_display.h"
 #include "crv/platform/text_file.h"
 
@@ -55,6 +56,23 @@ private:
     crv::platform::TextWriter writer_;
     bool closed_ = false;
     bool committed_ = false;
+};
+
+// The databases of a search that end in an incomplete record: each was
+// searched as far as its whole records go, and the facility in the bytes
+// left over was not. Noted after each search that ended well, shown in one
+// "Warning" box once the search's database calls are done.
+class IncompleteRecords {
+public:
+    // Notes the database (CRV_DB_FM, CRV_DB_NAVAID, CRV_DB_COM) at `path`
+    // when it ends in an incomplete record; a file that cannot be read is
+    // the engine's to report.
+    void check(std::int16_t database, const std::string& path);
+    // The one box for all the databases noted; none when there are none.
+    void warn(crv::common::MessagePresenter& messages) const;
+
+private:
+    std::string text_;
 };
 
 // A name part taken from a data field, safe inside a file name: "/" and
