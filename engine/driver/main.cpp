@@ -1,7 +1,6 @@
 // crv50: runs the engine's exports on a folder, for tests and for users.
 // Output: one key=value per line on standard output; errors on standard error.
 // Exit status: 0 done, 1 cancelled, 2 failed.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -428,38 +426,13 @@ int searchCommand(const Arguments& args) {
         return 2;
     }
     for (const char* name : {"RfiSrch1.tmp", "RfiSrch2.tmp"}) crv::platform::removeFile(*temp + name);
-    // A frequency search writes its file in the current folder from the
-    // start; a failed one puts back what was there.
-    std::string frequencyFile;
-    bool frequencyFileExisted = false;
-    std::optional<std::string> frequencyFileBefore;
-    if (p.option == 0 || p.frequencyMHz > 0) {
-        const int32_t kHz = crv::engine::frequencyKHzOf(p.frequencyMHz);
-        if (kHz >= 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Fr%06d.tmp", static_cast<int>(kHz));
-            frequencyFile = name;
-            struct stat st {};
-            frequencyFileExisted = ::lstat(name, &st) == 0;
-            if (auto bytes = crv::platform::readRegularFile(frequencyFile, std::size_t{1} << 30))
-                frequencyFileBefore = std::move(*bytes);
-        }
-    }
     crv::binding::sharedEngine().SearchDB(db, p, progressCallback, status, count);
     endProgressLine();
-    if (status == CRV_STATUS_FAILED) {
-        // Nothing of a failed search is kept: its lines stop wherever the
-        // engine stopped.
-        if (!frequencyFile.empty()) {
-            if (frequencyFileBefore) {
-                if (auto back = crv::platform::writeFileAtomic(frequencyFile, *frequencyFileBefore); !back)
-                    std::fprintf(stderr, "crv50: %s\n", crv::driver::printable(back.error()).c_str());
-            } else if (!frequencyFileExisted) {
-                crv::platform::removeFile(frequencyFile);
-            }
-        }
-    } else {
-        // Cancelled searches keep the lines found so far, as the engine does.
+    // Nothing of a failed search is kept: the engine leaves the frequency
+    // search's file as it was, and the lines of its temporary folder stay
+    // there. Cancelled searches keep the lines found so far, as the engine
+    // does.
+    if (status != CRV_STATUS_FAILED) {
         currentStep = "append";
         if (!crv::driver::appendSearchResults(*temp, stopHereWhenAsked)) return 2;
     }

@@ -70,9 +70,17 @@ const std::string& databasePath(const PathBlock& paths, std::int16_t number) {
 // A result file opened for the length of one search.
 class ResultFile {
 public:
+    // The result files of the temporary folder are appended to in place; the
+    // frequency-search file, rewritten in the current folder, is staged: a
+    // search killed part-way leaves the file there as it was. Either way a
+    // cancelled search keeps the lines found so far.
     ResultFile(const std::string& path, bool append, std::string_view routine) : unit_(routine), routine_(routine) {
-        // Written in place: a cancelled search keeps the lines found so far.
-        const auto mode = append ? crv::platform::WriteMode::Append : crv::platform::WriteMode::Truncate;
+        if (!append) {
+            const auto slash = path.rfind('/');
+            const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+            crv::platform::removeStrayTemporaries(folder, path.substr(folder.size()) + ".tmp");
+        }
+        const auto mode = append ? crv::platform::WriteMode::Append : crv::platform::WriteMode::Replace;
         if (auto opened = writer_.open(path, mode); !opened) fail(routine, opened.error());
     }
     void write(const std::string& line) { writer_.writeLine(line); }

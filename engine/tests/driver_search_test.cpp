@@ -313,3 +313,27 @@ TEST_F(DriverSearch, ADatabaseCutShortIsNamedAndSearchedToItsLastWholeRecord) {
         }
     }
 }
+
+// The frequency search rewrites its file in the current folder: killed
+// part-way it leaves the file it found there as it was, and the next
+// frequency search leaves nothing of the killed one beside its own file.
+TEST_F(DriverSearch, AFrequencySearchKilledPartWayLeavesItsFileAsItWas) {
+    const std::vector<std::string> frequency = {"search", "navaid", "0", "0", "0", "0", "0", "0", "0", "0", "108.1"};
+    const std::string reference = runFolder("frequency-alone", "");
+    fs::remove(reference + "Rfi.plt");
+    ASSERT_EQ(runDriver(reference, frequency), 0);
+    const std::string lines = readBytes(reference + "Fr108100.tmp");
+    ASSERT_FALSE(lines.empty());
+
+    const std::string folder = runFolder("frequency-killed", "");
+    fs::remove(folder + "Rfi.plt");
+    writeBytes(folder + "Fr108100.tmp", "earlier\r\n");
+    const pid_t pid = startDriver(folder, frequency, "search:50");
+    ASSERT_TRUE(stopped(pid));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(readBytes(folder + "Fr108100.tmp"), "earlier\r\n");
+
+    ASSERT_EQ(runDriver(folder, frequency), 0);
+    EXPECT_EQ(filesIn(folder), (std::map<std::string, std::string>{{"Fr108100.tmp", lines}}));
+}
