@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,11 +244,7 @@ TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
     const std::string path = dir + "s.ini";
     writeBytes(path, "[Paths]\nData Folder=/data/\n");
     const std::string error = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const crv::testing::ScopedFileSizeLimit limit(16);
         auto r = writeFileAtomic(path, std::string(100, 'x'));
         return r ? std::string() : r.error();
     });
@@ -260,11 +255,7 @@ TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
     // Found when the bytes are written out ahead of the rename, the failure
     // fails the close too.
     const std::string errors = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const crv::testing::ScopedFileSizeLimit limit(16);
         OutputFile out;
         if (!out.open(path, WriteMode::Replace)) return std::string("not opened");
         std::fwrite(std::string(100, 'x').data(), 1, 100, out.get());

@@ -38,6 +38,15 @@ FakeEngine::SearchScript oneHitEach(Workspace& w, const std::string& line) {
     };
 }
 
+// A search that ends with `status` and finds nothing.
+FakeEngine::SearchScript answering(std::int16_t searchStatus) {
+    return
+        [searchStatus](std::int16_t, const SearchParams&, const Progress&, std::int16_t& status, std::int16_t& hits) {
+            status = searchStatus;
+            hits = 0;
+        };
+}
+
 std::string paragraph(const std::string& label, const std::string& path, long bytes) {
     return " The " + label + " database file \r " + path + " \r ends in an incomplete record (" +
            std::to_string(bytes) + " bytes left over), \r which was not searched. ";
@@ -123,20 +132,12 @@ TEST(IncompleteRecords, NoWarningAfterCancelAndTheWarningBeforeNothingFound) {
     writeBytes(w.state.FCCDatabase, database(109, "cut by 3"));
     FakeEngine engine;
     std::int32_t count = -1;
-    engine.onSearchDB = [](std::int16_t, const SearchParams&, const Progress&, std::int16_t& status,
-                           std::int16_t& hits) {
-        status = 1;
-        hits = 0;
-    };
+    engine.onSearchDB = answering(1);  // cancelled
     w.controller(engine).SearchForProponents(38.5f, 77.0f, 20.0f, count);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(w.messages.messages.empty()) << texts(w.messages);
 
-    engine.onSearchDB = [](std::int16_t, const SearchParams&, const Progress&, std::int16_t& status,
-                           std::int16_t& hits) {
-        status = 0;
-        hits = 0;
-    };
+    engine.onSearchDB = answering(0);  // done, nothing found
     w.controller(engine).SearchForProponents(38.5f, 77.0f, 20.0f, count);
     EXPECT_EQ(count, 0);
     ASSERT_EQ(w.messages.messages.size(), 2u) << texts(w.messages);
