@@ -1,9 +1,6 @@
 // crv50: runs the engine's exports on a folder, for tests and for users.
 // Output: one key=value per line on standard output; errors on standard error.
 // Exit status: 0 done, 1 cancelled, 2 failed.
-#include <stdio_ext.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +28,10 @@
 #include "crv/platform/temp_folder.h"
 #include "crv/platform/text_file.h"
 #include "facility_records.h"
+#include "failure.h"
 #include "output.h"
+#include "paths.h"
+#include "search_files.h"
 #include "sort_file.h"
 
 using crv::binding::EngineApi;
@@ -125,91 +124,6 @@ bool inRange(const char* what, const char* text, double v, double low, double hi
                  crv::platform::formatShortest(high).c_str(), text);
     return false;
 }
-
-// The search result files of the current folder, kept as one: this run's
-// lines are appended to each in place (as concurrent searches in one folder
-// append), each file locked while it grows, and a failure on either puts
-// both back as they were, so a failed search never leaves part of its lines
-// or a new empty file. A link, FIFO, folder or read-only file there is
-// refused.
-class ResultAppend {
-public:
-    // Appends what the search wrote under NAME in its temporary folder.
-    bool add(const std::string& tempFolder, const char* name) {
-        auto bytes = crv::platform::readRegularFile(tempFolder + name, std::size_t{1} << 30);
-        if (!bytes) {
-            if (!crv::platform::isRegularFile(tempFolder + name)) return true;  // none written
-            return fail(bytes.error());
-        }
-        Target t;
-        struct stat st {};
-        for (;;) {
-            t.existed = ::lstat(name, &st) == 0;
-            if (auto opened = t.out.open(name, crv::platform::WriteMode::Append); !opened) return fail(opened.error());
-            const int fd = ::fileno(t.out.get());
-            // Waits for another search appending to the same file. One that
-            // failed may have removed the file it made meanwhile: the lines
-            // then go to the file now under the name.
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
-            struct stat now {};
-            if (::fstat(fd, &st) == 0 && ::lstat(name, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-                break;
-            t.out.abandon();
-        }
-        t.sizeBefore = st.st_size;
-        t.name = name;
-        targets_.push_back(std::move(t));
-        Target& added = targets_.back();
-        if (std::fwrite(bytes->data(), 1, bytes->size(), added.out.get()) != bytes->size() ||
-            std::fflush(added.out.get()) != 0)
-            return fail(std::string("Could not write ") + name + ": " + std::strerror(errno));
-        return true;
-    }
-
-    // Keeps what was appended; false (and everything put back) on a failure.
-    bool finish() {
-        if (failed_) return false;
-        for (auto& t : targets_)
-            if (auto closed = t.out.close(); !closed) return fail(closed.error());
-        return true;
-    }
-
-    ~ResultAppend() {
-        if (failed_) putBack();
-    }
-
-private:
-    struct Target {
-        crv::platform::OutputFile out;
-        std::string name;
-        bool existed = false;
-        off_t sizeBefore = 0;
-    };
-
-    bool fail(const std::string& message) {
-        if (!failed_) std::fprintf(stderr, "crv50: the search results were not kept: %s\n", message.c_str());
-        failed_ = true;
-        putBack();
-        return false;
-    }
-
-    void putBack() {
-        for (auto& t : targets_) {
-            if (!t.out.isOpen()) continue;
-            // What the stream still holds must not follow the truncation.
-            ::__fpurge(t.out.get());
-            if (::ftruncate(::fileno(t.out.get()), t.sizeBefore) != 0)
-                std::fprintf(stderr, "crv50: could not put %s back as it was: %s\n", t.name.c_str(),
-                             std::strerror(errno));
-            if (!t.existed && t.sizeBefore == 0) crv::platform::removeFile(t.name);
-            t.out.abandon();
-        }
-        targets_.clear();
-    }
-
-    std::vector<Target> targets_;
-    bool failed_ = false;
-};
 
 // A key text whose every group the engine reads as the user meant it.
 bool sortKeysReadable(const std::string& keyText, long long recordLength) {
@@ -462,6 +376,28 @@ int runCommand(const Arguments& args) {
     return 2;
 }
 
+// A database that ends in a part record: the search passed over its bytes,
+// and with them a facility. Said on standard error, naming the file, and
+// as "part_record=" with the bytes left over.
+void reportPartRecord(int16_t db) {
+    crv::engine::EngineState state;
+    try {
+        crv::engine::GetPaths(state);
+    } catch (const crv::engine::EngineFailure&) {
+        return;  // the search read the same settings and said why
+    }
+    const auto& p = state.paths;
+    const std::string& path = db == CRV_DB_FM ? p.fmDatabase : db == CRV_DB_NAVAID ? p.navaidDatabase : p.comDatabase;
+    const auto end = crv::formats::readDatabaseEnd(path, crv::formats::databaseRecordLength(db));
+    if (!end || end->partBytes == 0) return;
+    const char* label = db == CRV_DB_FM ? "FCC" : db == CRV_DB_NAVAID ? "QVA" : "COM";
+    std::fprintf(stderr,
+                 "crv50: the %s database file %s ends in an incomplete record (%ld bytes left over after record "
+                 "%ld), which was not searched\n",
+                 label, crv::driver::printable(path).c_str(), end->partBytes, end->wholeRecords);
+    crv::driver::printValue("part_record", std::to_string(end->partBytes));
+}
+
 int searchCommand(const Arguments& args) {
     const int16_t db = databaseNumber(args[1]);
     if (db == 0) {
@@ -497,43 +433,19 @@ int searchCommand(const Arguments& args) {
         return 2;
     }
     for (const char* name : {"RfiSrch1.tmp", "RfiSrch2.tmp"}) crv::platform::removeFile(*temp + name);
-    // A frequency search writes its file in the current folder from the
-    // start; a failed one puts back what was there.
-    std::string frequencyFile;
-    bool frequencyFileExisted = false;
-    std::optional<std::string> frequencyFileBefore;
-    if (p.option == 0 || p.frequencyMHz > 0) {
-        const int32_t kHz = crv::engine::frequencyKHzOf(p.frequencyMHz);
-        if (kHz >= 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Fr%06d.tmp", static_cast<int>(kHz));
-            frequencyFile = name;
-            struct stat st {};
-            frequencyFileExisted = ::lstat(name, &st) == 0;
-            if (auto bytes = crv::platform::readRegularFile(frequencyFile, std::size_t{1} << 30))
-                frequencyFileBefore = std::move(*bytes);
-        }
-    }
     crv::binding::sharedEngine().SearchDB(db, p, progressCallback, status, count);
     endProgressLine();
-    if (status == CRV_STATUS_FAILED) {
-        // Nothing of a failed search is kept: its lines stop wherever the
-        // engine stopped.
-        if (!frequencyFile.empty()) {
-            if (frequencyFileBefore) {
-                if (auto back = crv::platform::writeFileAtomic(frequencyFile, *frequencyFileBefore); !back)
-                    std::fprintf(stderr, "crv50: %s\n", crv::driver::printable(back.error()).c_str());
-            } else if (!frequencyFileExisted) {
-                crv::platform::removeFile(frequencyFile);
-            }
-        }
-    } else {
-        // Cancelled searches keep the lines found so far, as the engine does.
-        ResultAppend results;
-        if (!results.add(*temp, "RfiSrch1.tmp") || !results.add(*temp, "RfiSrch2.tmp") || !results.finish()) return 2;
+    // Nothing of a failed search is kept: the engine leaves the frequency
+    // search's file as it was, and the lines of its temporary folder stay
+    // there. Cancelled searches keep the lines found so far, as the engine
+    // does.
+    if (status != CRV_STATUS_FAILED) {
+        currentStep = "append";
+        if (!crv::driver::appendSearchResults(*temp, stopHereWhenAsked)) return 2;
     }
     crv::driver::printValue("status", std::to_string(status));
     crv::driver::printValue("count", std::to_string(count));
+    if (status == CRV_STATUS_DONE) reportPartRecord(db);
     return exitFor(status);
 }
 
@@ -607,7 +519,11 @@ const Command kCommands[] = {
      "the lines go instead to FrNNNNNN.tmp (kHz) in\n"
      "the current folder. A search that fails leaves\n"
      "these files as they were before it.\n"
-     "The database paths come from the settings."},
+     "The database paths come from the settings. A\n"
+     "database that ends in an incomplete record is\n"
+     "searched as far as its whole records go and\n"
+     "named on standard error, with part_record= (the\n"
+     "bytes left over)."},
 };
 
 // The help: each command's name and arguments, its text in a column beside

@@ -1,11 +1,11 @@
 #include "facility_database.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "crv/formats/facility_records.h"
 
@@ -15,17 +15,15 @@
 namespace crv::engine {
 
 namespace {
-// The FM database's record length is found from the first record: the first
-// carriage return within this many characters ends it.
-constexpr int kFmProbeLength = 136;
-constexpr int kFmShortLength = 105;
-constexpr int kFmLongLength = 111;
+using crv::formats::kFmProbeLength;
+constexpr int kFmShortLength = crv::formats::fm_database_record::kShortLength + crv::formats::kRecordEndLength;
+constexpr int kFmLongLength = crv::formats::fm_database_record::kLongLength + crv::formats::kRecordEndLength;
 
 // Kept short: the message box holds 260 characters and the path must fit.
 std::string layoutMessage(const DatabaseKind& kind, const std::string& path, const std::string& records,
                           const std::string& detail) {
-    return std::string(kind.label) + " database file is not made of " + records + " records ended by CR LF (" +
-           detail + "):\r" + path;
+    return std::string(kind.label) + " database file is not made of " + records + " records ended by CR LF (" + detail +
+           "):\r" + path;
 }
 std::string recordsText(int recordLength) { return std::to_string(recordLength - 2) + "-character"; }
 }  // namespace
@@ -50,11 +48,9 @@ DatabaseFile::DatabaseFile(const std::string& path, int recordLength, const Data
         const std::size_t got = std::fread(head, 1, sizeof head, file_.get());
         if (std::ferror(file_.get()))
             fail(kind.openRoutine, "Could not read " + std::string(kind.label) + " database file:\r" + path);
-        const void* cr = std::memchr(head, '\r', got);
-        if (cr == nullptr)
+        recordLength = crv::formats::fmRecordLength(std::string_view(head, got));
+        if (recordLength == 0)
             fail(kind.openRoutine, layoutMessage(kind, path, "103- or 109-character", "no CR LF in record 1"));
-        // Position of the carriage return (1-based) plus one for the line feed.
-        recordLength = static_cast<int>(static_cast<const char*>(cr) - head) + 2;
         if (recordLength != kFmShortLength && recordLength != kFmLongLength)
             fail(kind.openRoutine, layoutMessage(kind, path, "103- or 109-character",
                                                  "record 1 has " + std::to_string(recordLength - 2)));
@@ -70,7 +66,10 @@ DatabaseFile::DatabaseFile(const std::string& path, int recordLength, const Data
     // (0x1A), whose last record lacks its CR LF or was cut short is searched
     // as far as it holds whole records. The probe reads nothing.
     count_ = CountRecords([&](long n) { return static_cast<long long>(n - 1) * recordLength < size; });
-    whole_ = static_cast<long>((size + crv::formats::kRecordEndLength) / recordLength);
+    char last = 0;
+    if (::pread(::fileno(file_.get()), &last, 1, static_cast<off_t>(size - 1)) != 1)
+        fail(kind.openRoutine, "Could not read " + std::string(kind.label) + " database file:\r" + path);
+    whole_ = crv::formats::databaseEnd(size, recordLength, last == crv::formats::kEndOfFileMark).wholeRecords;
     // The first record shows whether the framing holds at all (an LF-only
     // file of the right size would otherwise pass).
     (void)read(1);
@@ -86,18 +85,16 @@ std::string DatabaseFile::read(long n) const {
     std::string record(static_cast<std::size_t>(available), ' ');
     if (::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
         std::fread(record.data(), 1, record.size(), file_.get()) != record.size())
-        fail(kind_.readRoutine, "Could not read record " + std::to_string(n) + " of the " +
-                                    std::string(kind_.label) + " database file:\r" + path_);
+        fail(kind_.readRoutine, "Could not read record " + std::to_string(n) + " of the " + std::string(kind_.label) +
+                                    " database file:\r" + path_);
     const std::size_t data = static_cast<std::size_t>(recordLength_ - crv::formats::kRecordEndLength);
     const std::string_view end = std::string_view(record).substr(data);
     // Within the file every record ends in CR LF. The last one may end the
     // file without it, or with the end-of-file mark where its line end was.
     const bool last = offset + recordLength_ >= size_;
-    const bool sound =
-        end == "\r\n" || (last && (end.empty() || end == "\r" || end == "\x1a" || end == "\r\x1a"));
+    const bool sound = end == "\r\n" || (last && (end.empty() || end == "\r" || end == "\x1a" || end == "\r\x1a"));
     if (!sound)
-        fail(kind_.readRoutine,
-             layoutMessage(kind_, path_, recordsText(recordLength_), "record " + std::to_string(n)));
+        fail(kind_.readRoutine, layoutMessage(kind_, path_, recordsText(recordLength_), "record " + std::to_string(n)));
     record.resize(data);
     return record;
 }

@@ -8,9 +8,10 @@
 // opened (and a record found without its CR LF when it is read): reading on
 // with a wrong record length would decode every later record from the wrong
 // columns and report facilities at invented positions. The end of a file is
-// taken as the databases users have end: the last record may lack its CR LF,
-// an end-of-file mark (0x1A) may follow, and a last record cut short counts
-// but cannot be read, as the search's record count has it.
+// taken as the databases users have end (crv::formats::databaseEnd, the rule
+// the callers that warn of a part record use too): the last record may lack
+// its CR LF, an end-of-file mark (0x1A) may follow, and a last record cut
+// short counts but cannot be read, as the search's record count has it.
 #include <cstdio>
 #include <functional>
 #include <memory>

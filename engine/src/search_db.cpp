@@ -22,7 +22,7 @@ constexpr const char* kRoutine = "SearchDB       ";
 bool within(double v, double limit) { return v >= -limit && v <= limit; }  // false for NaN
 
 SearchParameters widen(const CrvSearchParams& p) {
-    return {p.option,          p.centreLatitude,  p.centreLongitude, p.focus1Latitude, p.focus1Longitude,
+    return {p.option,         p.centreLatitude,  p.centreLongitude, p.focus1Latitude, p.focus1Longitude,
             p.focus2Latitude, p.focus2Longitude, p.radiusNmi,       p.frequencyMHz};
 }
 
@@ -49,11 +49,17 @@ struct Database {
 Database databaseOf(std::int16_t number) {
     switch (number) {
         case CRV_DB_FM:
-            return {{"FCC", "OpenFCC        ", "ReadFCC        "}, "Could not find FCC database file:", 0};
+            return {{"FCC", "OpenFCC        ", "ReadFCC        "},
+                    "Could not find FCC database file:",
+                    crv::formats::databaseRecordLength(CRV_DB_FM)};
         case CRV_DB_NAVAID:
-            return {{"QVA", "OpenQVA        ", "ReadQVA        "}, "Could not find QVA database file:", 137};
+            return {{"QVA", "OpenQVA        ", "ReadQVA        "},
+                    "Could not find QVA database file:",
+                    crv::formats::databaseRecordLength(CRV_DB_NAVAID)};
         default:
-            return {{"COM", "OpenCOM        ", "ReadCOM        "}, "Could not find COM database file:", 142};
+            return {{"COM", "OpenCOM        ", "ReadCOM        "},
+                    "Could not find COM database file:",
+                    crv::formats::databaseRecordLength(CRV_DB_COM)};
     }
 }
 
@@ -64,9 +70,17 @@ const std::string& databasePath(const PathBlock& paths, std::int16_t number) {
 // A result file opened for the length of one search.
 class ResultFile {
 public:
+    // The result files of the temporary folder are appended to in place; the
+    // frequency-search file, rewritten in the current folder, is staged: a
+    // search killed part-way leaves the file there as it was. Either way a
+    // cancelled search keeps the lines found so far.
     ResultFile(const std::string& path, bool append, std::string_view routine) : unit_(routine), routine_(routine) {
-        // Written in place: a cancelled search keeps the lines found so far.
-        const auto mode = append ? crv::platform::WriteMode::Append : crv::platform::WriteMode::Truncate;
+        if (!append) {
+            const auto slash = path.rfind('/');
+            const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+            crv::platform::removeStrayTemporaries(folder, path.substr(folder.size()) + ".tmp");
+        }
+        const auto mode = append ? crv::platform::WriteMode::Append : crv::platform::WriteMode::Replace;
         if (auto opened = writer_.open(path, mode); !opened) fail(routine, opened.error());
     }
     void write(const std::string& line) { writer_.writeLine(line); }
@@ -204,7 +218,7 @@ void runSearchDB(std::int16_t database, const CrvSearchParams* params, Progress&
         }
         const RecordSource source{spec.kind.label, spec.kind.readRoutine, db.path(), n};
         std::string raw = db.read(n);
-        return database == CRV_DB_FM ? ReadFCC(std::move(raw), source)
+        return database == CRV_DB_FM       ? ReadFCC(std::move(raw), source)
                : database == CRV_DB_NAVAID ? ReadQVA(std::move(raw), source)
                                            : ReadCOM(std::move(raw), source);
     };

@@ -563,6 +563,9 @@ TEST_F(SearchDBTest, DatabasesEndingAsUsersHaveThemAreSearched) {
         {"last record with the mark in place of its line end", intact.substr(0, intact.size() - 2) + "\x1a", 3, 3},
         {"last record with the mark in place of its LF", intact.substr(0, intact.size() - 1) + "\x1a", 3, 3},
         {"last record cut short", intact.substr(0, intact.size() - 60), 3, 2},
+        {"last record cut by 3 bytes", intact.substr(0, intact.size() - 3), 3, 2},
+        {"last record cut by 40 bytes", intact.substr(0, intact.size() - 40), 3, 2},
+        {"one byte after the last record", intact + "Z", 4, 3},
         {"only the key of the last record", intact.substr(0, 2 * 137 + 7), 3, 2},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,14 @@
 #include "crv/formats/facility_records.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
+#include "crv/platform/text_file.h"
 
 namespace crv::formats {
 
@@ -30,8 +35,8 @@ std::optional<DmsPosition> positionOf(std::string_view record, Columns* bad) {
         std::int32_t* value;
         bool* negative;
     } fields[] = {{c::latDegrees, &p.latDeg, &p.latNegative}, {c::latMinutes, &p.latMin, nullptr},
-                  {c::latSeconds, &p.latSec, nullptr},       {c::lonDegrees, &p.lonDeg, &p.lonNegative},
-                  {c::lonMinutes, &p.lonMin, nullptr},       {c::lonSeconds, &p.lonSec, nullptr}};
+                  {c::latSeconds, &p.latSec, nullptr},        {c::lonDegrees, &p.lonDeg, &p.lonNegative},
+                  {c::lonMinutes, &p.lonMin, nullptr},        {c::lonSeconds, &p.lonSec, nullptr}};
     for (const Field& f : fields) {
         const auto value = wholeAt(record, f.columns, f.negative);
         if (!value) {
@@ -76,6 +81,54 @@ std::optional<double> databaseReal(std::string_view record, Columns c, int impli
     const auto value = crv::platform::parseReal(field);
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return withImpliedDecimals(*value, field, impliedDecimals);
+}
+
+int databaseRecordLength(int database) {
+    switch (database) {
+        case 1: return 0;
+        case 2: return navaid_database_record::kLength + kRecordEndLength;
+        default: return com_database_record::kLength + kRecordEndLength;
+    }
+}
+
+int fmRecordLength(std::string_view head) {
+    const auto cr = head.substr(0, kFmProbeLength).find('\r');
+    return cr == std::string_view::npos ? 0 : static_cast<int>(cr) + kRecordEndLength;
+}
+
+DatabaseEnd databaseEnd(long long size, int recordLength, bool endsInMark) {
+    DatabaseEnd end;
+    if (recordLength <= kRecordEndLength || size <= 0) return end;
+    const long long bytes = endsInMark ? size - 1 : size;
+    end.wholeRecords = static_cast<long>(bytes / recordLength);
+    const long long rest = bytes % recordLength;
+    // A last record without its line end, or without its line feed alone.
+    if (rest >= recordLength - kRecordEndLength)
+        ++end.wholeRecords;
+    else
+        end.partBytes = static_cast<long>(rest);
+    return end;
+}
+
+std::optional<DatabaseEnd> readDatabaseEnd(const std::string& path, int recordLength) {
+    auto file = crv::platform::openRegularFile(path);
+    if (!file) return std::nullopt;
+    struct stat st {};
+    if (::fstat(::fileno(file->get()), &st) != 0) return std::nullopt;
+    const long long size = st.st_size;
+    if (recordLength == 0) {
+        char head[kFmProbeLength];
+        const std::size_t got = std::fread(head, 1, sizeof head, file->get());
+        recordLength = fmRecordLength(std::string_view(head, got));
+        if (recordLength != fm_database_record::kShortLength + kRecordEndLength &&
+            recordLength != fm_database_record::kLongLength + kRecordEndLength)
+            return std::nullopt;
+    }
+    char last = 0;
+    if (size > 0 && (::fseeko(file->get(), static_cast<off_t>(size - 1), SEEK_SET) != 0 ||
+                     std::fread(&last, 1, 1, file->get()) != 1))
+        return std::nullopt;
+    return databaseEnd(size, recordLength, last == kEndOfFileMark);
 }
 
 }  // namespace crv::formats

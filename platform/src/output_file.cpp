@@ -188,7 +188,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(other.file_),
       path_(std::move(other.path_)),
       staged_(std::move(other.staged_)),
-      buffer_(std::move(other.buffer_)) {
+      buffer_(std::move(other.buffer_)),
+      failure_(std::move(other.failure_)) {
     other.file_ = nullptr;
 }
 
@@ -199,6 +200,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         path_ = std::move(other.path_);
         staged_ = std::move(other.staged_);
         buffer_ = std::move(other.buffer_);
+        failure_ = std::move(other.failure_);
         other.file_ = nullptr;
     }
     return *this;
@@ -208,6 +210,7 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode, Tempora
     abandon();
     path_ = path;
     staged_.clear();
+    failure_.clear();
     struct stat target {};
     const auto found = inspectTarget(path, mode, target);
     if (!found) return makeError(found.error());
@@ -253,6 +256,19 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode, Tempora
     return {};
 }
 
+Expected<void> OutputFile::flush(bool sync) {
+    if (!file_) return {};
+    errno = 0;
+    int error = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_))
+        error = errno ? errno : EIO;
+    else if (sync && ::fsync(::fileno(file_)) != 0)
+        error = errno;
+    if (error == 0) return {};
+    failure_ = "Could not write " + path_ + ": " + std::strerror(error);
+    return makeError(failure_);
+}
+
 Expected<void> OutputFile::close(bool sync) {
     if (!file_) return {};
     std::FILE* f = file_;
@@ -265,7 +281,12 @@ Expected<void> OutputFile::close(bool sync) {
         error = errno;
     }
     std::string message;
-    if (!ok) message = "Could not write " + path_ + ": " + std::strerror(error);
+    if (!failure_.empty()) {
+        ok = false;
+        message = failure_;
+    } else if (!ok) {
+        message = "Could not write " + path_ + ": " + std::strerror(error);
+    }
     if (!staged_.empty()) {
         // Renamed while the lock is still held, so no cleaner ever finds the
         // finished file unlocked under its temporary name.

@@ -191,6 +191,12 @@ Expected<void> TextWriter::close() {
     return file_.close();
 }
 
+Expected<void> TextWriter::flush(bool sync) {
+    if (!file_.isOpen() || failed_)
+        return makeError("Could not write " + path_ + (reason_.empty() ? "" : ": " + reason_));
+    return file_.flush(sync);
+}
+
 void TextWriter::discard() {
     // Only a file still being written is removed: once close() has kept it,
     // the file is finished and belongs to its reader.

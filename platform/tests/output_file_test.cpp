@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,9 +210,14 @@ TEST(OutputFile, StagedFilesAppearOnlyWhole) {
         EXPECT_EQ(readBytes(path), "earlier sections\r\n");
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{"Rfi.txt"});
     }
+    // Written out, the temporary holds every byte while the target is still
+    // the old file, until close() renames it.
     OutputFile out;
     ASSERT_TRUE(out.open(path, WriteMode::Extend));
     std::fputs("more\r\n", out.get());
+    ASSERT_TRUE(out.flush(true));
+    EXPECT_EQ(readBytes(out.temporaryPath()), "earlier sections\r\nmore\r\n");
+    EXPECT_EQ(readBytes(path), "earlier sections\r\n");
     ASSERT_TRUE(out.close());
     EXPECT_EQ(readBytes(path), "earlier sections\r\nmore\r\n");
 
@@ -240,15 +244,28 @@ TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
     const std::string path = dir + "s.ini";
     writeBytes(path, "[Paths]\nData Folder=/data/\n");
     const std::string error = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const crv::testing::ScopedFileSizeLimit limit(16);
         auto r = writeFileAtomic(path, std::string(100, 'x'));
         return r ? std::string() : r.error();
     });
     EXPECT_EQ(error.rfind("Could not write " + path + ": ", 0), 0u) << error;
+    EXPECT_EQ(readBytes(path), "[Paths]\nData Folder=/data/\n");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
+
+    // Found when the bytes are written out ahead of the rename, the failure
+    // fails the close too.
+    const std::string errors = inChild([&] {
+        const crv::testing::ScopedFileSizeLimit limit(16);
+        OutputFile out;
+        if (!out.open(path, WriteMode::Replace)) return std::string("not opened");
+        std::fwrite(std::string(100, 'x').data(), 1, 100, out.get());
+        auto flushed = out.flush();
+        auto closed = out.close();
+        return (flushed ? std::string("flushed") : flushed.error()) + "|" + (closed ? "closed" : closed.error());
+    });
+    const std::string once = errors.substr(0, errors.find('|'));
+    EXPECT_EQ(once.rfind("Could not write " + path + ": ", 0), 0u) << errors;
+    EXPECT_EQ(errors, once + "|" + once);
     EXPECT_EQ(readBytes(path), "[Paths]\nData Folder=/data/\n");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
 }

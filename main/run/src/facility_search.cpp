@@ -75,6 +75,9 @@ void RunController::SearchForProponents(float latitude, float longitude, float r
         std::int16_t status = 0, hits = 0;
         s_.engine->SearchDB(CRV_DB_FM, record, progressFunction(), status, hits);
         if (status != CRV_STATUS_DONE) return abort();
+        detail::IncompleteRecords incomplete;
+        incomplete.check(CRV_DB_FM, s_.state->FCCDatabase);
+        incomplete.warn(*s_.messages);
         crv::platform::removeFile(temp + "RfiSrch2.tmp");
         if (hits <= 0) {
             crv::platform::removeFile(temp + "RfiSrch1.tmp");
@@ -123,6 +126,7 @@ void RunController::SearchForNavaids(std::int32_t& count) {
 
         std::int32_t navHits = 0, comHits = 0;
         float searched = kNavaidSearchFloor;
+        detail::IncompleteRecords incomplete;
         if (state.UseQVADB > 0) {
             progress.Initialize(header + "Searching QVA database...");
             record.radiusNmi = navaidSearchRadius();
@@ -131,6 +135,7 @@ void RunController::SearchForNavaids(std::int32_t& count) {
             s_.engine->SearchDB(CRV_DB_NAVAID, record, progressFunction(), status, hits);
             if (status != CRV_STATUS_DONE) return abort();
             navHits = hits;
+            incomplete.check(CRV_DB_NAVAID, state.QVADatabase);
         }
         if (state.UseCOMDB > 0) {
             progress.Initialize(header + "Searching COM database...");
@@ -139,8 +144,12 @@ void RunController::SearchForNavaids(std::int32_t& count) {
             std::int16_t status = 0, hits = 0;
             s_.engine->SearchDB(CRV_DB_COM, record, progressFunction(), status, hits);
             if (status == CRV_STATUS_CANCELLED) return abort();
-            if (status == CRV_STATUS_DONE) comHits = hits;  // a failed COM search keeps the navaid hits
+            if (status == CRV_STATUS_DONE) {
+                comHits = hits;
+                incomplete.check(CRV_DB_COM, state.COMDatabase);
+            }  // a failed COM search keeps the navaid hits
         }
+        incomplete.warn(*s_.messages);
         record.radiusNmi = searched;  // the report names the widest radius searched
         std::int32_t total = navHits + comHits;
         if (total == 0) {

@@ -115,9 +115,11 @@ void RunController::SearchForRFSources(std::int32_t& count) {
             std::int16_t database;
             const char* text;
             bool used;
-        } searches[] = {{CRV_DB_FM, "Searching FCC database...", true},
-                        {CRV_DB_NAVAID, "Searching QVA database...", state.UseQVADB > 0},
-                        {CRV_DB_COM, "Searching COM database...", state.UseCOMDB > 0}};
+            const std::string& path;
+        } searches[] = {{CRV_DB_FM, "Searching FCC database...", true, state.FCCDatabase},
+                        {CRV_DB_NAVAID, "Searching QVA database...", state.UseQVADB > 0, state.QVADatabase},
+                        {CRV_DB_COM, "Searching COM database...", state.UseCOMDB > 0, state.COMDatabase}};
+        detail::IncompleteRecords incomplete;
         for (const auto& search : searches) {
             if (!search.used) continue;
             progress.Initialize(header + search.text);
@@ -126,7 +128,9 @@ void RunController::SearchForRFSources(std::int32_t& count) {
             s_.engine->SearchDB(search.database, record, progressFunction(), status, hits);
             if (status != CRV_STATUS_DONE) return finish();
             total += hits;
+            incomplete.check(search.database, search.path);
         }
+        incomplete.warn(*s_.messages);
         if (total > 32767) throw detail::RunError("Overflow: more than 32767 RF sources found.");
         if (total == 0) {
             progress.Remove();

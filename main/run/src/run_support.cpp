@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
+#include "crv/formats/facility_records.h"
 #include "crv/formats/numbers.h"
+#include "crv50.h"
 
 namespace crv::main::run::detail {
 
@@ -18,12 +19,13 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
-    staged_ = target_ + ".part";
-    // Neither the target nor the staged file may be a link, FIFO, folder or
+    const auto slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    // What a writer of this name left when its program was killed.
+    crv::platform::removeStrayTemporaries(folder, target_.substr(folder.size()) + ".tmp");
+    // Neither the target nor the temporary may be a link, FIFO, folder or
     // read-only file: refused here, naming it, before anything is written.
-    if (auto ok = crv::platform::checkWritableTarget(target_); !ok) throw RunError(ok.error());
-    auto opened = writer_.open(staged_);
-    if (!opened) throw RunError("Cannot create " + target_ + ": " + opened.error());
+    if (auto opened = writer_.open(target_, crv::platform::WriteMode::Replace); !opened) throw RunError(opened.error());
 }
 
 StagedFile::~StagedFile() {
@@ -32,29 +34,45 @@ StagedFile::~StagedFile() {
 
 void StagedFile::writeLine(const std::string& line) { writer_.writeLine(line); }
 
+void StagedFile::writeRaw(std::string_view bytes) { writer_.writeRaw(bytes); }
+
 void StagedFile::close() {
     if (closed_) return;
     closed_ = true;
-    auto done = writer_.close();
-    if (!done) throw RunError("Cannot write " + target_ + ": " + done.error());
+    // On the disk before any of the files a writer makes takes its name.
+    if (auto done = writer_.flush(true); !done) throw RunError(done.error());
 }
 
 void StagedFile::commit() {
     close();
     if (auto ok = crv::platform::checkWritableTarget(target_); !ok) throw RunError(ok.error());
-    std::error_code ec;
-    std::filesystem::rename(staged_, target_, ec);
-    if (ec) throw RunError("Cannot write " + target_ + ": " + ec.message());
+    if (auto done = writer_.close(); !done) throw RunError(done.error());
     committed_ = true;
 }
 
 void StagedFile::discard() {
     if (committed_) return;
-    if (!closed_) {
-        writer_.discard();
-        closed_ = true;
-    }
-    crv::platform::removeFile(staged_);
+    writer_.abandon();
+    closed_ = true;
+}
+
+void IncompleteRecords::check(std::int16_t database, const std::string& path) {
+    const auto end = crv::formats::readDatabaseEnd(path, crv::formats::databaseRecordLength(database));
+    if (!end || end->partBytes == 0) return;
+    const char* label = database == CRV_DB_FM ? "FCC" : database == CRV_DB_NAVAID ? "QVA" : "COM";
+    if (!text_.empty()) text_ += std::string(2, kCR);
+    text_ += std::string(" The ") + label + " database file " + kCR + " " + path + " " + kCR +
+             " ends in an incomplete record (" + std::to_string(end->partBytes) + " bytes left over), " + kCR +
+             " which was not searched. ";
+}
+
+void IncompleteRecords::warn(crv::common::MessagePresenter& messages) const {
+    if (text_.empty()) return;
+    crv::common::Message m;
+    m.text = text_;
+    m.title = "Warning";
+    m.icon = crv::common::MessageIcon::Exclamation;
+    messages.present(m);
 }
 
 std::string safeNamePart(const std::string& text) {
@@ -66,7 +84,8 @@ std::string safeNamePart(const std::string& text) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

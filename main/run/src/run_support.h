@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "crv/common/messages.h"
 #include "crv/common/progress_display.h"
 #include "crv/platform/text_file.h"
 
@@ -24,9 +26,12 @@ inline constexpr const char* kVersionLine = "CRV Version 5.0.6";
 std::vector<std::string> readLines(const std::string& path);
 
 // A text file written line by line (CR LF); throws RunError when it cannot be
-// created or written. Until commit() it is a temporary file beside the
-// target; discard (or destruction without commit) deletes it, so a cancelled
-// writer never touches a file already under the target's name.
+// created or written. Until commit() it is the platform's staged temporary
+// beside the target ("NAME.tmp<pid>_<n>", locked while it is written, so a
+// second program writing the same file has its own, and what a killed one
+// leaves is removed by the next writer of the name); discard (or destruction
+// without commit) deletes it, so a cancelled writer never touches a file
+// already under the target's name.
 class StagedFile {
 public:
     explicit StagedFile(std::string target);
@@ -35,20 +40,39 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     void writeLine(const std::string& line);
-    // Closes the temporary file and checks that everything was written.
+    void writeRaw(std::string_view bytes);
+    // Writes everything out onto the disk and checks it; the file keeps its
+    // temporary name until commit().
     void close();
-    // Moves the closed file to its target name (replacing what is there).
+    // Gives the file its target name (replacing what is there).
     void commit();
     void discard();
     const std::string& target() const { return target_; }
-    const std::string& stagedPath() const { return staged_; }
+    // The temporary, complete once close() has returned.
+    const std::string& stagedPath() const { return writer_.temporaryPath(); }
 
 private:
     std::string target_;
-    std::string staged_;
     crv::platform::TextWriter writer_;
     bool closed_ = false;
     bool committed_ = false;
+};
+
+// The databases of a search that end in an incomplete record: each was
+// searched as far as its whole records go, and the facility in the bytes
+// left over was not. Noted after each search that ended well, shown in one
+// "Warning" box once the search's database calls are done.
+class IncompleteRecords {
+public:
+    // Notes the database (CRV_DB_FM, CRV_DB_NAVAID, CRV_DB_COM) at `path`
+    // when it ends in an incomplete record; a file that cannot be read is
+    // the engine's to report.
+    void check(std::int16_t database, const std::string& path);
+    // The one box for all the databases noted; none when there are none.
+    void warn(crv::common::MessagePresenter& messages) const;
+
+private:
+    std::string text_;
 };
 
 // A name part taken from a data field, safe inside a file name: "/" and

@@ -2,9 +2,14 @@
 // over the scripted engine.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <csignal>
 
 #include "crv/common/file_system.h"
+#include "crv/platform/output_file.h"
 #include "records.h"
 #include "run_test_support.h"
 
@@ -63,6 +68,12 @@ void prepare(Workspace& w, const std::string& navaid = kNavaid, const std::strin
     w.state.NavaidRecord = navaid;
     w.state.ProponentRecord = proponent;
     w.questions.savePath = w.data("new.dat");
+}
+
+bool onlyStagedTemporaries(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (!crv::platform::isStagedTemporaryName(e.path().filename().string())) return false;
+    return true;
 }
 
 }  // namespace
@@ -375,4 +386,43 @@ TEST(SearchForRFSources, FailedDatabaseSearchEndsQuietlyAndTodayUsesSlashes) {
         const std::string date = lines[5].substr(43, 8);
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[0])) && date[2] == '/' && date[5] == '/') << date;
     }
+}
+
+// A program killed while it writes the FM search files and the new case file
+// leaves the case file the user agreed to replace as it was, and nothing
+// beside the files but temporaries that no program holds; the next search
+// that writes those files removes them.
+TEST(SearchForRFSources, AKilledProgramLeavesOnlyTemporariesTheNextWriterRemoves) {
+    Workspace w("staged-killed");
+    prepare(w);
+    writeBytes(w.data("new.dat"), "the case before\r\n");
+    const std::string source = sourceLine("WAAA-FM", "92.100", "38 05 00", "77 01 00", "LIC");
+    FakeEngine engine;
+    engine.onSearchDB = databases(w, {{{source}, {}}});
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Killed as soon as its files stand beside their targets.
+        w.progress.onValue = [&] {
+            if (!fs::is_empty(w.state.OutputFolder)) ::raise(SIGKILL);
+        };
+        std::int32_t count = -1;
+        w.controller(engine).SearchForRFSources(count);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the program was not killed inside the writer";
+    EXPECT_FALSE(fs::is_empty(w.state.OutputFolder));
+    EXPECT_TRUE(onlyStagedTemporaries(w.state.OutputFolder));
+    EXPECT_EQ(readBytes(w.data("new.dat")), "the case before\r\n");
+
+    std::int32_t count = -1;
+    w.controller(engine).SearchForRFSources(count);
+    EXPECT_EQ(count, 2) << texts(w.messages);  // the station and the proponent
+    const auto files = filesIn(w.state.OutputFolder);
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files.count("fm@ABC.plt") && files.count("fm@ABC.txt"));
+    EXPECT_EQ(readBytes(w.data("new.dat")), files.at("fm@ABC.plt"));
+    EXPECT_EQ(filesIn(w.state.DataFolder).size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,13 @@ inline std::vector<std::string> crlfLines(const std::string& bytes) {
         start = end + 2;
     }
     return lines;
+}
+
+// Every file of a folder with its bytes.
+inline std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readBytes(e.path());
+    return files;
 }
 
 // A workspace: Temp/, Output/, Data/ and a settings file of its own, an

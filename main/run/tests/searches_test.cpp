@@ -357,6 +357,52 @@ TEST(WriteNavReports, FormFeedEveryFiftySixLinesAndCancelLeavesNothing) {
     }
 }
 
+// A second program writes the navaid search files of the same proponent into
+// the same output folder while the first is writing them: each program's
+// files are whole when it ends, the second's first, then the first's, and a
+// file of the user's named like the target and a suffix is left alone.
+TEST(WriteNavReports, TwoProgramsWritingTheSameFilesKeepTheirOwn) {
+    Workspace first("staged-a"), second("staged-b");
+    second.state.OutputFolder = first.state.OutputFolder;
+    for (Workspace* w : {&first, &second}) {
+        w->state.ProponentRecord = kProponent;
+        w->state.UseCOMDB = 0;
+    }
+    const std::string mine = first.output("nav@WXYZ.plt.part");
+    writeBytes(mine, "the user's own\r\n");
+    const std::string a = navLine("IAB", "109.100", 0, ""), b = navLine("VXY", "112.300", 6, "");
+    FakeEngine engineA, engineB;
+    engineA.onSearchDB = appending(first, {a}, {navReportLine("IAB", "109.100", "")}, 1);
+    engineB.onSearchDB = appending(second, {b}, {navReportLine("VXY", "112.300", "")}, 1);
+
+    std::map<std::string, std::string> secondsFiles;
+    bool secondRan = false;
+    first.progress.onValue = [&] {
+        // Once the first program's files are open beside their targets.
+        if (secondRan || filesIn(first.state.OutputFolder).size() < 3) return;
+        secondRan = true;
+        std::int32_t count = -1;
+        second.controller(engineB).SearchForNavaids(count);
+        EXPECT_EQ(count, 1) << texts(second.messages);
+        secondsFiles = filesIn(first.state.OutputFolder);
+    };
+    std::int32_t count = -1;
+    first.controller(engineA).SearchForNavaids(count);
+    ASSERT_TRUE(secondRan);
+    EXPECT_EQ(count, 1) << texts(first.messages);
+
+    auto plot = [](const std::string& line) { return crlf({"CRV Version 5.0.6", line, " $$$", kProponent}); };
+    EXPECT_EQ(secondsFiles["nav@WXYZ.plt"], plot(b));
+    EXPECT_EQ(secondsFiles["vor@WXYZ.plt"], plot(b));
+    const auto files = filesIn(first.state.OutputFolder);
+    EXPECT_EQ(files.at("nav@WXYZ.plt"), plot(a));
+    EXPECT_EQ(files.at("loc@WXYZ.plt"), plot(a));
+    EXPECT_EQ(files.count("vor@WXYZ.plt"), 0u);  // the first found no VOR: its files are a set of their own
+    EXPECT_EQ(files.at("nav@WXYZ.plt.part"), "the user's own\r\n");
+    EXPECT_EQ(files.size(), 4u);  // nav@, loc@, the report and the user's file
+    EXPECT_TRUE(first.messages.messages.empty()) << texts(first.messages);
+}
+
 TEST(WriteNavReports, IdentifierIsSafeInAFileNameAndEmptyWithoutProponent) {
     {
         Workspace w("navid");

@@ -36,7 +36,7 @@ inline constexpr Columns city{38, 67};
 inline constexpr Columns licenceStatus{82, 87};  // only its first 3 characters are used
 inline constexpr Columns licenceUsed{82, 84};
 inline constexpr Columns erp1{94, 99};
-inline constexpr Columns erp2{100, 105};  // long layout only
+inline constexpr Columns erp2{100, 105};         // long layout only
 inline constexpr Columns heightShort{100, 103};  // metres
 inline constexpr Columns heightLong{106, 109};
 inline constexpr int kShortLength = 103;
@@ -53,8 +53,8 @@ inline constexpr Columns bearing{69, 71};     // whole degrees, leading digits
 inline constexpr Columns identifier{72, 79};  // only its first 3 characters are used
 inline constexpr Columns descriptive1{80, 82};
 inline constexpr Columns descriptive2{83, 92};
-inline constexpr Columns siteElevation{93, 98};  // feet, leading digits
-inline constexpr Columns antennaHeight{99, 103};  // feet above the site, leading digits
+inline constexpr Columns siteElevation{93, 98};        // feet, leading digits
+inline constexpr Columns antennaHeight{99, 103};       // feet above the site, leading digits
 inline constexpr Columns serviceVolumeCode{108, 112};  // "STD  ", "OPT A", ...
 inline constexpr Columns descriptive3{113, 132};
 inline constexpr Columns power{133, 135};  // watts
@@ -77,6 +77,36 @@ inline constexpr int kLength = 140;
 
 // The line end every record carries.
 inline constexpr int kRecordEndLength = 2;
+
+// The record length with its CR LF of database 1 (FM stations: 0, told by
+// its first record), 2 (navaids) or 3 (VHF COM), as the search numbers them.
+int databaseRecordLength(int database);
+
+// The FM database tells its layout by the length of its first record: the
+// position of the first carriage return within its first kFmProbeLength
+// characters, plus one for the line feed (105 short layout, 111 long); 0
+// when there is none.
+inline constexpr int kFmProbeLength = 136;
+int fmRecordLength(std::string_view head);
+
+// How a database file ends. Its records are whole, each with its CR LF; the
+// last one may lack its CR LF (or its LF), and an end-of-file mark (0x1A)
+// may follow it: no facility is lost in these ends. Any other bytes after
+// the last whole record are a part record, a record cut short whose facility
+// the search cannot read.
+inline constexpr char kEndOfFileMark = '\x1a';
+struct DatabaseEnd {
+    long wholeRecords = 0;
+    long partBytes = 0;  // the part record's bytes; 0 when there is none
+};
+// For a file of `size` bytes whose records are `recordLength` long with
+// their CR LF, `endsInMark` when its last byte is the end-of-file mark.
+DatabaseEnd databaseEnd(long long size, int recordLength, bool endsInMark);
+// The end of the database file at PATH, whose records are `recordLength`
+// long with their CR LF (0: the FM database, told by its first record).
+// nullopt when the file cannot be read or is no database of that layout at
+// all, which the search refuses with its own message.
+std::optional<DatabaseEnd> readDatabaseEnd(const std::string& path, int recordLength);
 
 struct DmsPosition {
     std::int32_t latDeg = 0, latMin = 0, latSec = 0;

@@ -4,7 +4,8 @@
 // Simulation. Then Simulation > Run, Print Results... prints the report and
 // every plot of that case in one job to the PDF file chosen in the print
 // dialog: the chosen file and files numbered beside it, and one message
-// that says where they went.
+// that says where they went. And an FM database cut short, named once by
+// the proponent search.
 #include <QDir>
 #include <QMainWindow>
 #include <QPrinterInfo>
@@ -134,6 +135,46 @@ private slots:
             QVERIFY2(where.contains(QStringLiteral("%1 files").arg(printed.size())), qPrintable(where));
             QVERIFY2(where.contains(QStringLiteral("results.pdf")), qPrintable(where));
             saveScreen(QStringLiteral("new_case_printed"));
+            j.mainWindow()->close();
+        });
+        QCOMPARE(status, 0);
+    }
+
+    // An FM database cut short: the proponent search says once which file
+    // ends in an incomplete record and how many bytes are left over, then
+    // lists what it found in the whole records.
+    void aDatabaseCutShortIsNamedOnce() {
+        Journey j(crv::resources::Edition::Scientific);
+        const std::string fm = j.workspace() + "db/FMALL.dat";
+        std::filesystem::resize_file(fm, std::filesystem::file_size(fm) - 40);
+        const int status = j.run([&] {
+            j.whenShown(QStringLiteral("frmPropData"), [&](QWidget* w) {
+                auto* f = static_cast<frmPropData*>(w);
+                typePosition(f->edit(ProponentEntryModel::Latitude), "N392015");
+                typePosition(f->edit(ProponentEntryModel::Longitude), "W0774540");
+                typeInto(f->edit(ProponentEntryModel::SearchRadius), QStringLiteral("15"));
+                QTest::mouseClick(f->okButton(), Qt::LeftButton);
+            });
+            QString warning, title;
+            j.whenShown(QStringLiteral("QMessageBox"), [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                QVERIFY(box);
+                warning = box->text();
+                title = box->windowTitle();
+                saveScreen(QStringLiteral("new_case_database_cut_short"));
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            int listed = 0;
+            j.whenShown(QStringLiteral("frmPropSel"), [&](QWidget* w) {
+                listed = static_cast<frmPropSel*>(w)->list()->model()->rowCount();
+                w->close();  // no proponent chosen
+            });
+            QVERIFY(triggerMenu(j.mainWindow(), {"File", "New Proponent"}));
+            QCOMPARE(j.pendingSteps(), 0);
+            QCOMPARE(title, QStringLiteral("Warning"));
+            QVERIFY2(warning.contains(QString::fromStdString(fm)), qPrintable(warning));
+            QVERIFY2(warning.contains(QStringLiteral("(71 bytes left over)")), qPrintable(warning));
+            QVERIFY(listed > 0);
             j.mainWindow()->close();
         });
         QCOMPARE(status, 0);

@@ -72,6 +72,17 @@ public:
     std::FILE* get() const { return file_; }
     const std::string& path() const { return path_; }
 
+    // Writes out what the stream holds (with `sync`, onto the disk) and says
+    // whether every byte was written; the file stays open, a staged one under
+    // its temporary name and lock. A writer that replaces several files as
+    // one writes all of them out first, so that their renames follow each
+    // other with nothing that can fail between them. A failed write fails
+    // close() too.
+    Expected<void> flush(bool sync = false);
+    // The temporary a staged file is written under until close() (empty for
+    // a file written in place).
+    const std::string& temporaryPath() const { return staged_; }
+
     // Flushes and closes; a staged file is then renamed over its target.
     // With `sync` the bytes reach the disk before the rename (files a power
     // cut must not empty: settings, case files). A write error leaves the
@@ -89,6 +100,7 @@ private:
     std::string path_;
     std::string staged_;              // the temporary; empty when written in place
     std::unique_ptr<char[]> buffer_;  // a staged file's stream buffer
+    std::string failure_;             // of a flush() that failed
 };
 
 // Who cleans a folder up, as far as a FolderLock on it matters.

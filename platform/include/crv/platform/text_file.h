@@ -83,9 +83,18 @@ public:
     void writeLine(std::string_view line);
     void writeRaw(std::string_view bytes);
     Expected<void> close();
+    // Writes out every line so far (with `sync`, onto the disk) and says
+    // whether all were written; a staged file stays under its temporary name
+    // until close() (OutputFile::flush).
+    Expected<void> flush(bool sync = false);
     // Closes and deletes a file still being written (a cancelled or failed
     // writer leaves nothing); a file already closed and kept stays.
     void discard();
+    // Closes a file still being written without finishing it: a staged
+    // file's temporary goes and its target stays as it was.
+    void abandon() { file_.abandon(); }
+    // The temporary a staged file is written under until close().
+    const std::string& temporaryPath() const { return file_.temporaryPath(); }
     const std::string& path() const { return path_; }
 
 private:
