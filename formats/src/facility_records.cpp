@@ -128,7 +128,18 @@ std::optional<DatabaseEnd> readDatabaseEnd(const std::string& path, int recordLe
     if (size > 0 && (::fseeko(file->get(), static_cast<off_t>(size - 1), SEEK_SET) != 0 ||
                      std::fread(&last, 1, 1, file->get()) != 1))
         return std::nullopt;
-    return databaseEnd(size, recordLength, last == kEndOfFileMark);
+    DatabaseEnd end = databaseEnd(size, recordLength, last == kEndOfFileMark);
+    if (end.partBytes > 0) {
+        // Line ends alone after the last record (an empty line an editor
+        // added, a second end-of-file mark) hold no facility: nothing is lost.
+        std::string rest(static_cast<std::size_t>(end.partBytes), '\0');
+        const long long from = static_cast<long long>(end.wholeRecords) * recordLength;
+        if (::fseeko(file->get(), static_cast<off_t>(from), SEEK_SET) != 0 ||
+            std::fread(rest.data(), 1, rest.size(), file->get()) != rest.size())
+            return std::nullopt;
+        if (rest.find_first_not_of(std::string_view("\r\n\x1a", 3)) == std::string::npos) end.partBytes = 0;
+    }
+    return end;
 }
 
 }  // namespace crv::formats

@@ -45,6 +45,9 @@ TEST(DatabaseEnd, WholeRecordsMarksMissingLineEndsAndPartRecords) {
             {"cut by 40 bytes", whole.substr(0, whole.size() - 40), 4, length - 40},
             {"cut by 40 bytes, then the mark", whole.substr(0, whole.size() - 40) + "\x1a", 4, length - 40},
             {"one byte of a sixth record", whole + "Z", 5, 1},
+            {"an empty line after them", whole + "\r\n", 5, 0},
+            {"empty lines and the mark after them", whole + "\r\n\n\r\n\x1a", 5, 0},
+            {"a blank and a line end after them", whole + " \r\n", 5, 3},
         };
         for (const auto& e : endings) {
             SCOPED_TRACE(std::string(layout.name) + ", " + e.what);
