@@ -1,6 +1,8 @@
 // crv50: runs the engine's exports on a folder, for tests and for users.
 // Output: one key=value per line on standard output; errors on standard error.
 // Exit status: 0 done, 1 cancelled, 2 failed.
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,10 +60,26 @@ bool quiet = false;
 // Messages the engine showed (through the host hook below) since the start.
 std::atomic<int> engineMessages{0};
 bool showProgress = false;
-volatile std::sig_atomic_t interrupted = 0;
+std::atomic<bool> interrupted{false};
 const char* currentStep = "";
 
-void onInterrupt(int) { interrupted = 1; }
+// Ctrl-C is held blocked in every thread (the engine's workers inherit the
+// mask) and taken here, at a progress point: a handler would run on
+// whichever thread the system picks, maybe after the step it was meant for
+// had ended.
+sigset_t interruptSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+bool interruptArrived() {
+    const sigset_t set = interruptSignal();
+    const timespec now{};
+    if (sigtimedwait(&set, nullptr, &now) == SIGINT) interrupted = true;
+    return interrupted;
+}
 
 // CRV50_STOP_AT=STEP or STEP:PERCENT: the driver stops itself (SIGSTOP) at
 // the first progress point of that step at or past the percent, once. Tests
@@ -93,7 +111,7 @@ bool progress(int32_t percent) {
         std::fprintf(stderr, "\r%-10s %3d%%", currentStep, static_cast<int>(percent));
         std::fflush(stderr);
     }
-    return interrupted != 0;
+    return interruptArrived();
 }
 const crv::binding::Progress progressCallback = progress;
 
@@ -584,7 +602,10 @@ int main(int argc, char** argv) {
     }
     showProgress = !quiet && ::isatty(STDERR_FILENO);
     readStopPoint();
-    std::signal(SIGINT, onInterrupt);
+    {
+        const sigset_t set = interruptSignal();
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    }
     // A write past the user's file size limit (ulimit -f) then fails as a
     // write error, which every writer answers by putting back or removing
     // what it was writing; left to the signal, the process would end in the
