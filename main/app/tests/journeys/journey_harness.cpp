@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -332,6 +333,13 @@ bool chooseFile(QWidget* fileDialog, const QString& path) {
     name->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(name, Qt::Key_Return);
     return true;
+}
+
+QWidget* caseEditorField(QWidget* editor, const QString& label) {
+    for (auto* l : editor->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == label && l->objectName().startsWith(QLatin1String("lblFldLabel")))
+            return editor->findChild<QWidget*>(QStringLiteral("field") + l->objectName().mid(11));
+    return nullptr;
 }
 
 void typeInto(QWidget* widget, const QString& text) {

@@ -104,6 +104,9 @@ bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString&
 bool clickButton(QWidget* window, const QString& text);
 // In a Qt file dialog: chooses `path` as the file and accepts it (Return).
 bool chooseFile(QWidget* fileDialog, const QString& path);
+// The case editor's field (a box or a list) whose label is `label`, on the
+// page shown; nullptr when the page has none.
+QWidget* caseEditorField(QWidget* editor, const QString& label);
 // Gives `widget` the focus, selects what it holds (Ctrl+A) and types `text`.
 void typeInto(QWidget* widget, const QString& text);
 // Keys and clicks as a person makes them. On an X server (the xcb platform,

@@ -6,7 +6,6 @@
 // show is what the files and the settings get.
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -16,6 +15,7 @@
 
 #include "journey_harness.h"
 
+using crv::journeys::caseEditorField;
 using crv::journeys::clickAsAUser;
 using crv::journeys::contentsOf;
 using crv::journeys::Journey;
@@ -39,19 +39,20 @@ QLineEdit* descriptionBox(QWidget* editor) {
     return nullptr;
 }
 
-// The case editor's field whose label is `label` on the page shown.
-QLineEdit* fieldLabelled(QWidget* editor, const QString& label) {
-    for (auto* l : editor->findChildren<QLabel*>())
-        if (l->isVisible() && l->text() == label && l->objectName().startsWith(QLatin1String("lblFldLabel")))
-            return editor->findChild<QLineEdit*>(QStringLiteral("field") + l->objectName().mid(11));
-    return nullptr;
-}
-
-QComboBox* listLabelled(QWidget* editor, const QString& label) {
-    for (auto* l : editor->findChildren<QLabel*>())
-        if (l->isVisible() && l->text() == label && l->objectName().startsWith(QLatin1String("lblFldLabel")))
-            return editor->findChild<QComboBox*>(QStringLiteral("field") + l->objectName().mid(11));
-    return nullptr;
+// The description, the cell at `index`, the description again, the same
+// cell, then `key`: what the cell editor holds afterwards.
+QString clickBackAndType(QTableView* grid, QLineEdit* cell, QLineEdit* description, const QModelIndex& index,
+                         const QString& key) {
+    const QPoint at = grid->visualRect(index).center();
+    for (int round = 0; round < 2; ++round) {
+        clickAsAUser(description);
+        if (!QTest::qWaitFor([&] { return description->hasFocus(); })) return QStringLiteral("(no description)");
+        clickAsAUser(grid->viewport(), at);
+        if (!QTest::qWaitFor([&] { return cell->hasFocus() && cell->isVisible(); }))
+            return QStringLiteral("(no editor)");
+    }
+    pressKeys(key);
+    return cell->text();
 }
 
 void showPage(QWidget* editor, int page) {
@@ -83,18 +84,10 @@ private slots:
                 // cell: the digit goes into the cell (40, 50 and 60 degrees).
                 const QPoint at40 = grid->visualRect(grid->model()->index(4, 1)).center();
                 for (const auto& [row, key] : {std::pair{4, "3"}, {5, "8"}, {6, "9"}}) {
-                    const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
-                    clickAsAUser(description);
-                    QTRY_VERIFY(description->hasFocus());
-                    clickAsAUser(grid->viewport(), at);
-                    QTRY_VERIFY(cell->hasFocus());
-                    clickAsAUser(description);
-                    QTRY_VERIFY(description->hasFocus());
-                    clickAsAUser(grid->viewport(), at);
-                    QTRY_VERIFY(cell->hasFocus() && cell->isVisible());
-                    pressKeys(QString::fromLatin1(key));
-                    if (cell->text() != QLatin1String(key))
-                        failures << QStringLiteral("click back, %1: %2").arg(QLatin1String(key), cell->text());
+                    const QString shown = clickBackAndType(grid, cell, description, grid->model()->index(row, 1),
+                                                           QString::fromLatin1(key));
+                    if (shown != QLatin1String(key))
+                        failures << QStringLiteral("click back, %1: %2").arg(QLatin1String(key), shown);
                 }
                 clickAsAUser(grid->viewport(), at40);
                 QTRY_VERIFY(cell->hasFocus());
@@ -143,19 +136,11 @@ private slots:
                 auto* cell = editor->findChild<QLineEdit*>(QStringLiteral("mskEditInCell"));
                 QLineEdit* description = descriptionBox(editor);
                 QVERIFY(grid && cell && description);
-                const QPoint height = grid->visualRect(grid->model()->index(2, 3)).center();
                 for (const char* key : {"4", "7"}) {
-                    clickAsAUser(description);
-                    QTRY_VERIFY(description->hasFocus());
-                    clickAsAUser(grid->viewport(), height);
-                    QTRY_VERIFY(cell->hasFocus());
-                    clickAsAUser(description);
-                    QTRY_VERIFY(description->hasFocus());
-                    clickAsAUser(grid->viewport(), height);
-                    QTRY_VERIFY(cell->hasFocus() && cell->isVisible());
-                    pressKeys(QString::fromLatin1(key));
-                    if (cell->text() != QLatin1String(key))
-                        failures << QStringLiteral("height, %1: %2").arg(QLatin1String(key), cell->text());
+                    const QString shown =
+                        clickBackAndType(grid, cell, description, grid->model()->index(2, 3), QString::fromLatin1(key));
+                    if (shown != QLatin1String(key))
+                        failures << QStringLiteral("height, %1: %2").arg(QLatin1String(key), shown);
                 }
                 saveScreen(QStringLiteral("typing_points_cell"));
                 j.answerMessageBox(QMessageBox::No);
@@ -221,7 +206,7 @@ private slots:
                 QVERIFY(crv::journeys::chooseInBrowser(w, j.workspace() + "Data", QStringLiteral("SampleILS.dat")));
             });
             j.whenShown(QStringLiteral("frmDataEdit"), [&](QWidget* editor) {
-                QLineEdit* name = fieldLabelled(editor, QStringLiteral("Airspace Case"));
+                auto* name = qobject_cast<QLineEdit*>(caseEditorField(editor, QStringLiteral("Airspace Case")));
                 QVERIFY(name);
                 clickAsAUser(name);
                 QTRY_VERIFY(name->hasFocus());
@@ -252,7 +237,7 @@ private slots:
                 pressKeys(QStringLiteral("Escape"));
 
                 showPage(editor, 3);
-                QComboBox* grid = listLabelled(editor, QStringLiteral("Grid Type"));
+                auto* grid = qobject_cast<QComboBox*>(caseEditorField(editor, QStringLiteral("Grid Type")));
                 QVERIFY(grid);
                 // The page gives its first field the focus.
                 QTRY_VERIFY(grid->hasFocus());
