@@ -124,7 +124,7 @@ KeyVerdict FilterKeyPress(FieldCheck& field, std::int16_t& keyCode) {
         return KeyVerdict::Rejected;
     }
     if (keyCode == 8 || keyCode == 46 || field.kind == kFieldFree) return KeyVerdict::Passed;
-    const char c = upperAscii(static_cast<char>(keyCode & 0xFF));
+    const char c = upperCodePage(static_cast<char>(keyCode & 0xFF));
     auto accept = [&] {
         keyCode = static_cast<std::int16_t>(static_cast<unsigned char>(c));
         return KeyVerdict::Passed;

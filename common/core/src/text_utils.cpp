@@ -48,6 +48,18 @@ std::string ShortenPath(const TextMeasure& measure, std::string_view path, doubl
     return result;
 }
 
+char upperCodePage(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    // The accented letters stand as in Latin-1, each capital 0x20 below its
+    // small letter (the division sign and sharp s between them have none);
+    // the code page's own pairs in 0x80-0x9F are 0x10 apart, and y with
+    // diaeresis has its capital there.
+    if ((b >= 0xE0 && b <= 0xFE && b != 0xF7) || (b >= 'a' && b <= 'z')) return static_cast<char>(b - 0x20);
+    if (b == 0x9A || b == 0x9C || b == 0x9E) return static_cast<char>(b - 0x10);
+    if (b == 0xFF) return static_cast<char>(0x9F);
+    return c;
+}
+
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string upperAscii(std::string_view text) {

@@ -85,13 +85,11 @@ struct KeyCase {
 
 TEST(FilterKeyPress, AcceptsEachKindsCharacters) {
     const KeyCase cases[] = {
-        {0, 'a', KeyVerdict::Passed, 'a'},      // free text: untouched
-        {3, '\b', KeyVerdict::Passed, '\b'},    {3, '.', KeyVerdict::Passed, '.'},
-        {3, '7', KeyVerdict::Passed, '7'},      {3, '-', KeyVerdict::Passed, '-'},
-        {3, ' ', KeyVerdict::Passed, ' '},      {3, 'e', KeyVerdict::Rejected, 0},
-        {3, ',', KeyVerdict::Rejected, 0},      {4, 'e', KeyVerdict::Passed, 'E'},
-        {4, '+', KeyVerdict::Passed, '+'},      {4, 'x', KeyVerdict::Rejected, 0},
-        {2, 'a', KeyVerdict::Passed, 'A'},      {6, '/', KeyVerdict::Passed, '/'},
+        {0, 'a', KeyVerdict::Passed, 'a'},  // free text: untouched
+        {3, '\b', KeyVerdict::Passed, '\b'}, {3, '.', KeyVerdict::Passed, '.'}, {3, '7', KeyVerdict::Passed, '7'},
+        {3, '-', KeyVerdict::Passed, '-'},   {3, ' ', KeyVerdict::Passed, ' '}, {3, 'e', KeyVerdict::Rejected, 0},
+        {3, ',', KeyVerdict::Rejected, 0},   {4, 'e', KeyVerdict::Passed, 'E'}, {4, '+', KeyVerdict::Passed, '+'},
+        {4, 'x', KeyVerdict::Rejected, 0},   {2, 'a', KeyVerdict::Passed, 'A'}, {6, '/', KeyVerdict::Passed, '/'},
         {7, 'q', KeyVerdict::Passed, 'Q'},
     };
     for (const auto& c : cases) {
@@ -105,17 +103,19 @@ TEST(FilterKeyPress, AcceptsEachKindsCharacters) {
 
 TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
     // The code page's own characters (0x80 euro, 0x92 right quote, 0x9F
-    // Y diaeresis, 0xE9 e acute) are text like any letter; a character beyond
-    // it is refused by every box with the beep, a free-text box too.
+    // Y diaeresis, 0xE9 e acute) are text like any letter (an upper-case box
+    // takes e acute as its capital, 0xC9); a character beyond it is refused
+    // by every box with the beep, a free-text box too.
     struct Case {
         std::int32_t kind;
         std::int16_t key;
         KeyVerdict verdict;
+        std::int16_t after;
     };
     const Case cases[] = {
-        {0, 0x80, KeyVerdict::Passed},   {0, 0x92, KeyVerdict::Passed},   {2, 0x9F, KeyVerdict::Passed},
-        {2, 0xE9, KeyVerdict::Passed},   {6, 0x92, KeyVerdict::Passed},   {3, 0x80, KeyVerdict::Rejected},
-        {4, 0x92, KeyVerdict::Rejected}, {5, 0x9C, KeyVerdict::Rejected},
+        {0, 0x80, KeyVerdict::Passed, 0x80}, {0, 0x92, KeyVerdict::Passed, 0x92}, {2, 0x9F, KeyVerdict::Passed, 0x9F},
+        {2, 0xE9, KeyVerdict::Passed, 0xC9}, {6, 0x92, KeyVerdict::Passed, 0x92}, {3, 0x80, KeyVerdict::Rejected, 0},
+        {4, 0x92, KeyVerdict::Rejected, 0},  {5, 0x9C, KeyVerdict::Rejected, 0},
     };
     for (const auto& c : cases) {
         TextBox box("");
@@ -123,7 +123,7 @@ TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
         FieldCheck field{&box, 1, 90, 0, c.kind, 0, 1};
         std::int16_t key = c.key;
         EXPECT_EQ(FilterKeyPress(field, key), c.verdict) << c.kind << " " << c.key;
-        EXPECT_EQ(key, c.verdict == KeyVerdict::Passed ? c.key : 0) << c.kind << " " << c.key;
+        EXPECT_EQ(key, c.after) << c.kind << " " << c.key;
     }
     for (const std::int32_t kind : {0, 2, 3, 4, 5, 6, 7}) {
         TextBox box("");
@@ -134,6 +134,49 @@ TEST(FilterKeyPress, TakesTheCodePagesCharactersAndRefusesOthersInEveryKind) {
         EXPECT_EQ(key, 0) << kind;
         EXPECT_EQ(box.text(), "") << kind;
     }
+}
+
+TEST(FilterKeyPress, UpperCaseBoxesTakeEveryLetterOfTheCodePageAsItsCapital) {
+    // Each small letter over its capital, as Windows-1252 holds them.
+    const std::string small =
+        "abcdefghijklmnopqrstuvwxyz"
+        "\x9A\x9C\x9E\xFF"                                  // s caron, oe, z caron, y diaeresis
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB"  // a grave .. e diaeresis
+        "\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6"      // i grave .. o diaeresis
+        "\xF8\xF9\xFA\xFB\xFC\xFD\xFE";                     // o stroke .. thorn
+    const std::string capital =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "\x8A\x8C\x8E\x9F"
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB"
+        "\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6"
+        "\xD8\xD9\xDA\xDB\xDC\xDD\xDE";
+    // Letters whose capital the code page lacks (sharp s, micro sign, f with
+    // hook, the ordinal indicators), the division sign between the accented
+    // letters, and characters that are no small letters stay as typed.
+    const std::string staying =
+        "\xDF\xB5\x83\xAA\xBA\xF7\xD7\x80\x8A\x9F\xC9\xDE"
+        "AZ09 .-@";
+    ASSERT_EQ(small.size(), capital.size());
+    auto typed = [](std::int32_t kind, unsigned char c) {
+        TextBox box("");
+        FieldCheck field{&box, 0, 0, 0, kind, 0, 0};
+        std::int16_t key = c;
+        EXPECT_EQ(FilterKeyPress(field, key), KeyVerdict::Passed) << kind << " " << int(c);
+        return static_cast<unsigned char>(key);
+    };
+    for (const std::int32_t kind : {1, 2, 6, 7}) {
+        for (std::size_t i = 0; i < small.size(); ++i) {
+            const auto s = static_cast<unsigned char>(small[i]);
+            EXPECT_EQ(typed(kind, s), static_cast<unsigned char>(capital[i])) << kind << " " << int(s);
+            EXPECT_EQ(typed(kind, static_cast<unsigned char>(capital[i])), static_cast<unsigned char>(capital[i]))
+                << kind << " " << int(s);
+        }
+        for (const char c : staying)
+            EXPECT_EQ(typed(kind, static_cast<unsigned char>(c)), static_cast<unsigned char>(c))
+                << kind << " " << int(c);
+    }
+    // A free-text box keeps the letter as typed.
+    for (const char c : small) EXPECT_EQ(typed(0, static_cast<unsigned char>(c)), static_cast<unsigned char>(c));
 }
 
 TEST(FilterKeyPress, PutsDigitsIntoTheMasksDigitPlaces) {
@@ -148,9 +191,9 @@ TEST(FilterKeyPress, PutsDigitsIntoTheMasksDigitPlaces) {
         int caretAfter;
         std::size_t written;  // where the digit went
     } steps[] = {
-        {0, '4', KeyVerdict::Swallowed, 3, 2},   // before the first place: goes into it
-        {3, '5', KeyVerdict::Swallowed, 6, 3},   // the caret jumps the literals to the next place
-        {4, '1', KeyVerdict::Swallowed, 7, 6},   // caret on the degree sign: the next place takes it
+        {0, '4', KeyVerdict::Swallowed, 3, 2},     // before the first place: goes into it
+        {3, '5', KeyVerdict::Swallowed, 6, 3},     // the caret jumps the literals to the next place
+        {4, '1', KeyVerdict::Swallowed, 7, 6},     // caret on the degree sign: the next place takes it
         {11, '9', KeyVerdict::Swallowed, 13, 11},  // the last place: caret to the end of the mask
     };
     for (const auto& s : steps) {

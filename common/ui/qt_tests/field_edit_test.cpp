@@ -157,14 +157,18 @@ private slots:
         free->setFont(QFont("Liberation Sans", 9));
         name->setFont(QFont("Liberation Mono", 10));
         showActive(w);
+        // The name box takes letters in upper case, the code page's own too.
         const struct {
             char16_t u;
             bool kept;
+            char16_t capital;
         } typed[] = {
-            {0x2019, true},  {0x20AC, true},  {0x0160, true}, {0x0153, true},  // right quote, euro, S and oe
-            {0x017E, true},  {0x0178, true},  {0x00E9, true},                  // z caron, Y diaeresis, e acute
-            {0x0141, false}, {0x4E2D, false},                                  // L stroke, a CJK ideograph
-            {0x0080, false},                                                   // a control, not the euro's byte
+            {0x2019, true, 0x2019}, {0x20AC, true, 0x20AC},  // right quote, euro
+            {0x0160, true, 0x0160}, {0x0153, true, 0x0152},  // S caron, oe
+            {0x017E, true, 0x017D}, {0x0178, true, 0x0178},  // z caron, Y diaeresis
+            {0x00E9, true, 0x00C9},                          // e acute
+            {0x0141, false, 0},     {0x4E2D, false, 0},      // L stroke, a CJK ideograph
+            {0x0080, false, 0},                              // a control, not the euro's byte
         };
         for (FieldEdit* box : {free, name}) {
             box->setFocus();
@@ -172,7 +176,7 @@ private slots:
             for (const auto& c : typed) {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c.u)));
                 QApplication::sendEvent(box, &press);
-                if (c.kept) expected += QChar(c.u);
+                if (c.kept) expected += QChar(box == name ? c.capital : c.u);
                 QCOMPARE(box->text(), expected);
             }
             QApplication::clipboard()->setText(QString("x") + QChar(0x0141) + "y" + QChar(0x20AC) + QChar(0x4E2D));

@@ -1,6 +1,7 @@
 #include "crv/editors/site_editors/qt/cell_editing.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,11 +15,16 @@ namespace crv::editors {
 
 namespace {
 
-// Enter acting as Tab: the focus goes to the next control after the table.
-void focusAfter(QWidget* grid) {
-    for (QWidget* w = grid->nextInFocusChain(); w && w != grid; w = w->nextInFocusChain()) {
+// The next (or, backwards, the previous) control after the table takes the
+// focus, as Tab gives it: Enter acting as Tab, and Tab and Shift+Tab in the
+// editor, which would otherwise reach the table itself and, through it, the
+// editor again (the position boxes, made when first needed, stand last in
+// the window's order of controls).
+void focusAfter(QWidget* grid, bool backwards = false) {
+    const auto step = [backwards](QWidget* w) { return backwards ? w->previousInFocusChain() : w->nextInFocusChain(); };
+    for (QWidget* w = step(grid); w && w != grid; w = step(w)) {
         if (grid->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        w->setFocus(Qt::TabFocusReason);
+        w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return;
     }
 }
@@ -82,8 +88,12 @@ void CellEditing::place() {
 
 void CellEditing::hideEditor(QLineEdit* editor) {
     // The table takes the focus first, so hiding a focused editor does not
-    // send the focus on to another control.
-    if (editor->hasFocus()) grid_->setFocus(Qt::OtherFocusReason);
+    // send the focus on to another control; it opens no edit for that.
+    if (editor->hasFocus()) {
+        parking_ = true;
+        grid_->setFocus(Qt::OtherFocusReason);
+        parking_ = false;
+    }
     editor->hide();
 }
 
@@ -119,7 +129,15 @@ void CellEditing::begin() {
     const int shown = static_cast<int>(hooks_.text(row_, column_).size());
     if (editor_ == plain_) editor_->setMaxLength(record.width > 0 ? std::max<int>(record.width, shown) : 32767);
     if (state_ == State::Idle) {
-        editor_->setText(hooks_.text(row_, column_));
+        const QString cell = hooks_.text(row_, column_);
+        cellBefore_ = common::ui::fromQt(cell);
+        // A number stands right-aligned in its cell, blanks before it; they
+        // would fill the editor's characters, and a key typed where a click
+        // put the caret would go nowhere.
+        qsizetype lead = 0;
+        if (editor_ == plain_)
+            while (lead < cell.size() && cell[lead] == QLatin1Char(' ')) ++lead;
+        editor_->setText(cell.mid(lead));
         before_ = editor_->text();
         state_ = State::Editing;
     }
@@ -128,6 +146,7 @@ void CellEditing::begin() {
 }
 
 void CellEditing::moveTo(int row, int column) {
+    if (hooks_.commitBoxes && !hooks_.commitBoxes()) return;
     if (!commit()) {
         place();
         editor_->setFocus();
@@ -148,7 +167,7 @@ void CellEditing::moveTo(int row, int column) {
 bool CellEditing::commit() {
     if (state_ == State::Idle) return true;
     std::string text = common::ui::fromQt(editor_->text());
-    if (!hooks_.commit(row_, column_, text, common::ui::fromQt(before_))) {
+    if (!hooks_.commit(row_, column_, text, cellBefore_)) {
         state_ = State::Invalid;
         place();
         editor_->setFocus();
@@ -174,8 +193,24 @@ void CellEditing::step(int rows, int columns) {
     moveTo(r, c);
 }
 
+void CellEditing::resume() {
+    if (state_ == State::Idle) {
+        moveTo(row_, column_);
+        return;
+    }
+    // An edit still open (its row may have been scrolled out of sight).
+    grid_->scrollTo(grid_->model()->index(row_, column_));
+    place();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
 bool CellEditing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_->viewport() && event->type() == QEvent::Resize) place();
+    // The table taking the focus by the keyboard or with its window hands it
+    // to the editor of the current cell; a click on a cell opens that cell.
+    if (watched == grid_ && event->type() == QEvent::FocusIn && !parking_ && !moving_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        resume();
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
@@ -184,6 +219,16 @@ bool CellEditing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusAfter(grid_);
+            return true;
+        }
+        // A character typed on the table (after a click beside the cells, a
+        // command that ended without reopening the edit) goes into the
+        // editor of the current cell, not into the table's search.
+        const QString t = key->text();
+        if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() != 127 &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            resume();
+            if (state_ == State::Editing) QApplication::sendEvent(editor_, key);
             return true;
         }
         return false;
@@ -202,6 +247,11 @@ bool CellEditing::eventFilter(QObject* watched, QEvent* event) {
             } else {
                 step(1, 0);
             }
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+            focusAfter(grid_, key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
             return true;
         case Qt::Key_Up: step(-1, 0); return true;
         case Qt::Key_Down: step(1, 0); return true;

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <functional>
@@ -62,6 +64,16 @@ inline bool textBoxKey(QKeyEvent* key, QLineEdit* box, const QString& before, co
         }
     }
     return false;
+}
+
+// An option button that gets the focus by the keyboard commits the pending
+// edit first, as a text box does (`commit`: the window's CommitEdit; an
+// invalid value takes the focus back). A click on the option commits through
+// the option's own command, once.
+inline void optionGotFocus(QObject* watched, QEvent* focusIn, const std::function<bool()>& commit) {
+    if (!qobject_cast<QRadioButton*>(watched)) return;
+    if (static_cast<QFocusEvent*>(focusIn)->reason() == Qt::MouseFocusReason) return;
+    commit();
 }
 
 // A menu command named `name` (tests find it by that name), in `menu` or,

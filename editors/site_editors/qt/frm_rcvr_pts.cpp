@@ -65,6 +65,7 @@ frmRcvrPts::frmRcvrPts(SiteEditorHost& host, QWidget* parent)
     hooks.record = [this](int, int column) { return editor_.columnRecord(column); };
     hooks.text = [this](int row, int column) { return toQt(editor_.cellText(row, column)); };
     hooks.typed = [this] { editor_.noteTyping(); };
+    hooks.commitBoxes = [this] { return !descriptionActive_ || commitDescription(); };
     cells_ = std::make_unique<CellEditing>(grid_, hooks);
     cells_->editor()->setObjectName("mskEditInCell");
     editor_.commitPending = [this] { return CommitEdit(); };
@@ -82,11 +83,13 @@ frmRcvrPts::frmRcvrPts(SiteEditorHost& host, QWidget* parent)
     positions_[0] = new QRadioButton("Range (nmi) and Bearing (deg)");
     positions_[1] = new QRadioButton("Latitude and Longitude");
     for (auto* b : positions_) {
+        b->installEventFilter(this);
         posLayout->addWidget(b);
         connect(b, &QRadioButton::clicked, this, &frmRcvrPts::formatClicked);
     }
     notationFrame_ = common::ui::LatLonFormatOptions(QString(), notations_, [this](int) { formatClicked(); });
     posLayout->addWidget(notationFrame_);
+    for (int i = 1; i <= 3; ++i) notationOption(i)->installEventFilter(this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(descFrame);
@@ -198,6 +201,7 @@ bool frmRcvrPts::CommitEdit() {
 }
 
 bool frmRcvrPts::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) detail::optionGotFocus(watched, event, [this] { return CommitEdit(); });
     if (watched == description_) {
         if (event->type() == QEvent::FocusIn && !descriptionActive_) {
             if (!cells_->commit()) return false;

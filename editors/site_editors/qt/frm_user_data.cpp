@@ -74,6 +74,7 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
     };
     hooks.text = [this](int row, int) { return toQt(editor_.cellText(row)); };
     hooks.typed = [this] { editor_.noteTyping(); };
+    hooks.commitBoxes = [this] { return !activeBox_ || commitBox(activeBox_); };
     cells_ = std::make_unique<CellEditing>(grid_, hooks);
     cells_->editor()->setObjectName("mskEditInCell");
     editor_.commitPending = [this] { return CommitEdit(); };
@@ -100,6 +101,7 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
         // Owned by the frame even when hidden (the other mode's kinds are
         // never laid out), so they go with the window.
         kinds_[static_cast<std::size_t>(k - 1)] = new QRadioButton(userDataKind(k).option, kindFrame_);
+        kinds_[static_cast<std::size_t>(k - 1)]->installEventFilter(this);
         if (isPatternKind(k) == patternMode)
             kindLayout->addWidget(kinds_[static_cast<std::size_t>(k - 1)]);
         else
@@ -118,6 +120,7 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
     auto* scaleLayout = new QVBoxLayout(scaleFrame_);
     for (int s = 0; s < 2; ++s) {
         scales_[static_cast<std::size_t>(s)] = new QRadioButton(s == 0 ? "Linear" : "Decibels");
+        scales_[static_cast<std::size_t>(s)]->installEventFilter(this);
         scaleLayout->addWidget(scales_[static_cast<std::size_t>(s)]);
         connect(scales_[static_cast<std::size_t>(s)], &QRadioButton::clicked, this, [this, s] {
             if (!CommitEdit()) {
@@ -221,6 +224,7 @@ bool frmUserData::CommitEdit() {
 }
 
 bool frmUserData::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) detail::optionGotFocus(watched, event, [this] { return CommitEdit(); });
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && (box == description_ || box == gain_)) {
         if (event->type() == QEvent::FocusIn && activeBox_ != box) {

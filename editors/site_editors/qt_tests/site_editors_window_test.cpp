@@ -9,11 +9,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 #include "crv/common/configuration.h"
+#include "crv/common/ui/qt/box_keys.h"
 #include "crv/common/ui/qt/lat_lon_edit.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/editors/site_editors/qt/frm_rcvr_pts.h"
@@ -329,6 +333,121 @@ private slots:
         host.savePaths_ = {host.folder + "FmHor02.pat"};
         pattern.action("mnuSave")->trigger();
         QCOMPARE(test::readBytes(host.folder + "FmHor02.pat").substr(0, 27), line1("\x9F\x80"));
+    }
+
+    // However the focus leaves the table and comes back, the next key goes
+    // into the cell being edited, in the pattern, the calibration and the
+    // receiver points editors alike: a click on the description and back on
+    // the same cell (twice: the description stays no editor once left), Tab
+    // out and Shift+Tab back, Shift+Tab onto an option and Tab back, another
+    // window and a click back into the cell, a key typed on the table after a
+    // click beside the cells. A key held with Alt types nothing there.
+    void theFocusComingBackToTheTableReachesTheCell_data() {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<int>("route");
+        const char* editors[] = {"pattern", "calibration", "points"};
+        const char* routes[] = {"description and back", "tab", "option", "another window", "typed on the table"};
+        for (int e = 0; e < 3; ++e)
+            for (int r = 0; r < 5; ++r) QTest::addRow("%s, %s", editors[e], routes[r]) << e << r;
+    }
+
+    void theFocusComingBackToTheTableReachesTheCell() {
+        QFETCH(int, editor);
+        QFETCH(int, route);
+        crv::common::ui::installBoxKeys();
+        FakeHost host;
+        std::unique_ptr<QMainWindow> window;
+        CellEditing* cells = nullptr;
+        QLineEdit* description = nullptr;
+        int row = 4, column = 1;
+        if (editor < 2) {
+            auto* w = new frmUserData(host, editor == 0);
+            window.reset(w);
+            cells = &w->cells();
+            description = w->descriptionBox();
+        } else {
+            auto* w = new frmRcvrPts(host);
+            window.reset(w);
+            cells = &w->cells();
+            description = w->descriptionBox();
+            row = 2;
+            column = 3;
+        }
+        showActive(*window);
+        auto* grid = window->findChild<QTableView*>("flxUserData");
+        QVERIFY(grid);
+        const QPoint cell = grid->visualRect(grid->model()->index(row, column)).center();
+        auto clickCell = [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell); };
+        // The editor over the cell has the focus, and the key goes into it.
+        auto typed = [&](char key) {
+            QLineEdit* e = cells->editor();
+            QTRY_VERIFY(e->hasFocus());
+            QVERIFY(e->isVisible());
+            QCOMPARE(cells->row(), row);
+            QCOMPARE(cells->column(), column);
+            const QString before = e->text();
+            QTest::keyClick(e, key);
+            QVERIFY2(e->text() != before && e->text().contains(QLatin1Char(key)), qPrintable(e->text()));
+        };
+        clickCell();
+        QTRY_VERIFY(cells->editor()->hasFocus());
+        switch (route) {
+            case 0:
+                for (char key : {'3', '8'}) {
+                    QTest::mouseClick(description, Qt::LeftButton);
+                    QTRY_VERIFY(description->hasFocus());
+                    QVERIFY(!cells->editor()->isVisible());  // committed, as on entering any box
+                    clickCell();
+                    QTRY_VERIFY(cells->editor()->hasFocus());
+                    QCOMPARE(cells->editor()->selectedText(), cells->editor()->text());
+                    typed(key);
+                }
+                break;
+            case 1:
+                QTest::keyClick(cells->editor(), Qt::Key_Tab);
+                QTRY_VERIFY(description->hasFocus());
+                QTest::keyClick(description, Qt::Key_Backtab);
+                QTRY_VERIFY(cells->editor()->hasFocus());
+                QCOMPARE(cells->editor()->selectedText(), cells->editor()->text());
+                typed('5');
+                break;
+            case 2:
+                QTest::keyClick(cells->editor(), Qt::Key_Backtab);
+                QTRY_VERIFY(qobject_cast<QRadioButton*>(QApplication::focusWidget()));
+                QVERIFY(!cells->editor()->isVisible());  // an option committed the edit
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTRY_VERIFY(cells->editor()->hasFocus());
+                typed('6');
+                break;
+            case 3:
+                // Back by a click into the cell: the caret goes where the
+                // click was, and the key goes in there.
+                {
+                    QWidget other;
+                    other.resize(200, 100);
+                    showActive(other);
+                    showActive(*window);
+                    QTRY_VERIFY(cells->editor()->hasFocus());
+                    QTest::mouseClick(cells->editor(), Qt::LeftButton, {}, cells->editor()->rect().center());
+                    QVERIFY(!cells->editor()->hasSelectedText());
+                    typed('2');
+                }
+                break;
+            case 4:
+                QTest::keyClick(cells->editor(), Qt::Key_Escape);
+                QVERIFY(cells->commit());
+                grid->setFocus(Qt::MouseFocusReason);
+                QVERIFY(!cells->editor()->isVisible());
+                QTest::keyClick(grid, '7');
+                QTRY_VERIFY(cells->editor()->isVisible());
+                QCOMPARE(cells->editor()->text(), QString("7"));
+                break;
+        }
+        const QString shown = cells->editor()->text();
+        QTest::keyClick(cells->editor(), 'z', Qt::AltModifier);
+        QCOMPARE(cells->editor()->text(), shown);
+        const char* names[] = {"pattern", "calibration", "points"};
+        if (route == 0) snap(*window, (std::string("focus_back_") + names[editor]).c_str());
     }
 
     void receiverPointsEditor() {

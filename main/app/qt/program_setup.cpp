@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 
 #include "crv/binding/engine_library.h"
+#include "crv/common/ui/qt/box_keys.h"
 #include "crv/common/ui/qt/button_keys.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
 #include "crv/common/ui/qt/message_presenter.h"
@@ -61,6 +62,7 @@ ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_u
     QCoreApplication::setQuitLockEnabled(false);
     crv::common::MessagePresenter& presenter = crv::common::ui::installQtMessagePresenter();
     crv::common::ui::installButtonKeys();
+    crv::common::ui::installBoxKeys();
     crv::common::ui::installKeepOnScreen();
 
     parts_->program = std::make_unique<Program>(edition, presenter);

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -334,6 +335,13 @@ bool chooseFile(QWidget* fileDialog, const QString& path) {
     return true;
 }
 
+QWidget* caseEditorField(QWidget* editor, const QString& label) {
+    for (auto* l : editor->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == label && l->objectName().startsWith(QLatin1String("lblFldLabel")))
+            return editor->findChild<QWidget*>(QStringLiteral("field") + l->objectName().mid(11));
+    return nullptr;
+}
+
 void typeInto(QWidget* widget, const QString& text) {
     widget->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
@@ -442,10 +450,19 @@ bool qtKeyOf(const QString& combo, Qt::Key& key, Qt::KeyboardModifiers& mods, QS
             if (k == Qt::Key_Delete) text = QString(QChar(0x7F));  // as an X keyboard sends it
             return true;
         }
-    if (name.size() != 1) return false;
-    const QChar c = name[0];
+    // One character, or "U" and its four hex digits (a keysym for a
+    // character the keyboard map has no key for).
+    QChar c;
+    bool hex = false;
+    if (name.size() == 5 && name[0] == QLatin1Char('U')) c = QChar(char16_t(name.mid(1).toUShort(&hex, 16)));
+    if (!hex && name.size() != 1) return false;
+    if (!hex) c = name[0];
     key = static_cast<Qt::Key>(c.toUpper().unicode());
-    text = (mods & (Qt::ControlModifier | Qt::AltModifier)) ? QString() : QString(c);
+    // As an X keyboard sends them: a letter held with Ctrl carries its
+    // control character; held with Alt, the character itself.
+    text = QString(c);
+    if ((mods & Qt::ControlModifier) && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('Z'))
+        text = QString(QChar(char16_t(c.toUpper().unicode() - 0x40)));
     return true;
 }
 
@@ -453,6 +470,7 @@ QString xdotoolName(QChar c) {
     if (c == QLatin1Char(' ')) return QStringLiteral("space");
     if (c == QLatin1Char('.')) return QStringLiteral("period");
     if (c == QLatin1Char('-')) return QStringLiteral("minus");
+    if (c.unicode() >= 0x80) return QStringLiteral("U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return QString(c);
 }
 
@@ -499,8 +517,18 @@ void pressKeys(const QString& keys) {
         KeyCounter& counter = keyCounter();
         const int before = counter.releases, pressedBefore = counter.presses, modalsBefore = counter.modalsShown;
         QStringList args{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+        // A key xdotool maps for the moment keeps its meaning until the
+        // program has read the new map.
+        if (std::any_of(combos.begin(), combos.end(),
+                        [](const QString& c) { return c.size() == 5 && c[0] == QLatin1Char('U'); }))
+            args << QStringLiteral("--delay") << QStringLiteral("200");
         args += combos;
-        QProcess::execute(QStringLiteral("xdotool"), args);
+        // The program reads its events while xdotool runs: a character the
+        // keyboard map has no key for is sent on a key xdotool maps for the
+        // moment, and read once the map is back the key would mean nothing.
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), args);
+        (void)QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
         // Keys sent to a window of another program, or swallowed by the
         // window manager, never arrive; the wait then ends by its limit. A
         // press that opened a modal window (a progress window, a message box)
@@ -534,8 +562,19 @@ void pressKeys(const QString& keys) {
 
 void typeText(const QString& text) {
     QStringList names;
-    for (QChar c : text) names << xdotoolName(c);
-    pressKeys(names.join(QLatin1Char(' ')));
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            names << xdotoolName(c);
+            continue;
+        }
+        // A character the keyboard map has no key for gets a key of its own
+        // for the moment it is sent; several in one go would share one key
+        // whose meaning changes faster than the program reads it.
+        if (!names.isEmpty()) pressKeys(names.join(QLatin1Char(' ')));
+        names.clear();
+        pressKeys(xdotoolName(c));
+    }
+    if (!names.isEmpty()) pressKeys(names.join(QLatin1Char(' ')));
 }
 
 void clickAsAUser(QWidget* widget) {

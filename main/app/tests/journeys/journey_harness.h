@@ -104,6 +104,9 @@ bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString&
 bool clickButton(QWidget* window, const QString& text);
 // In a Qt file dialog: chooses `path` as the file and accepts it (Return).
 bool chooseFile(QWidget* fileDialog, const QString& path);
+// The case editor's field (a box or a list) whose label is `label`, on the
+// page shown; nullptr when the page has none.
+QWidget* caseEditorField(QWidget* editor, const QString& label);
 // Gives `widget` the focus, selects what it holds (Ctrl+A) and types `text`.
 void typeInto(QWidget* widget, const QString& text);
 // Keys and clicks as a person makes them. On an X server (the xcb platform,
@@ -114,9 +117,11 @@ void typeInto(QWidget* widget, const QString& text);
 // route them. Each returns once the program has received what was sent.
 bool onXServer();
 // Key combinations in xdotool's names, separated by blanks: "shift+Tab",
-// "Next" (Page Down), "alt+f", "ctrl+s", "Return", "Escape", "Delete", "4".
+// "Next" (Page Down), "alt+f", "ctrl+s", "Return", "Escape", "Delete", "4",
+// "U017E" (a character by its code). Offscreen, a key carries the text an X
+// keyboard sends with it: its character held with Alt too.
 void pressKeys(const QString& keys);
-// Types the characters of `text` one key each.
+// Types the characters of `text` one key each (beyond ASCII by their codes).
 void typeText(const QString& text);
 // A left click in the middle of `widget`, or at `at` in its coordinates.
 void clickAsAUser(QWidget* widget);
@@ -137,7 +142,7 @@ int runJourneyTests(int argc, char** argv, const std::function<std::unique_ptr<Q
 
 }  // namespace crv::journeys
 
-#define CRV_JOURNEY_MAIN(TestClass)                                                                        \
-    int main(int argc, char** argv) {                                                                      \
-        return crv::journeys::runJourneyTests(argc, argv, [] { return std::make_unique<TestClass>(); });  \
+#define CRV_JOURNEY_MAIN(TestClass)                                                                      \
+    int main(int argc, char** argv) {                                                                    \
+        return crv::journeys::runJourneyTests(argc, argv, [] { return std::make_unique<TestClass>(); }); \
     }

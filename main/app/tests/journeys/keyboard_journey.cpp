@@ -53,12 +53,9 @@ QStringList selectedButNotFocused(QWidget* window) {
 
 QString latin1(const char* text) { return QString::fromLatin1(text); }
 
-// The case editor's field whose label is `label` on the page shown.
+// The case editor's box whose label is `label` on the page shown.
 QLineEdit* fieldLabelled(QWidget* editor, const QString& label) {
-    for (auto* l : editor->findChildren<QLabel*>())
-        if (l->isVisible() && l->text() == label && l->objectName().startsWith(QLatin1String("lblFldLabel")))
-            return editor->findChild<QLineEdit*>(QStringLiteral("field") + l->objectName().mid(11));
-    return nullptr;
+    return qobject_cast<QLineEdit*>(crv::journeys::caseEditorField(editor, label));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // the current value cell, committed through the editor's checks before the
 // current cell, a box or a command changes; Enter, the arrows, PageUp/Down and
 // Ctrl+Home/End move between rows, Escape restores the text the edit began
-// with, other keys pass through the field's key filter.
+// with, other keys pass through the field's key filter. However the table gets
+// the focus back (a click, Tab, its window activated again), the edit of a
+// text box beside it is committed first and the editor opens over the current
+// cell with its text selected; a key typed on the table itself goes into that
+// editor.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,6 +37,9 @@ public:
         std::function<common::FieldCheck(int row, int column)> record;
         std::function<QString(int row, int column)> text;
         std::function<void()> typed;  // a key reached the editor
+        // Commits the edit of the window's text box the focus left for the
+        // table; false when its value is invalid (the box has the focus back).
+        std::function<bool()> commitBoxes;
         // Enter moves across the columns before the next row (receiver points).
         bool enterMovesAcross = false;
     };
@@ -67,6 +74,8 @@ private:
     // Shows the editor the cell's record asks for and hides the other.
     void useEditorFor(const common::FieldCheck& record);
     void step(int rows, int columns);
+    // The table got the focus, or a key, with no edit open: open one.
+    void resume();
 
     QTableView* grid_;
     Hooks hooks_;
@@ -77,7 +86,9 @@ private:
     State state_ = State::Idle;
     int row_ = 0, column_ = 1;
     QString before_;
+    std::string cellBefore_;  // the cell's text as the edit began
     bool moving_ = false;
+    bool parking_ = false;  // the table holds the focus while the editor is hidden
 };
 
 }  // namespace crv::editors
