@@ -102,6 +102,35 @@ TEST_F(Descriptions, EachReadStartsFromEmptyTables) {
     EXPECT_EQ(tables.StationNames[2], "");  // not the previous folder's second station
 }
 
+// A plot names its stations by the ordinal the run gave them: a call sign
+// that only begins with the dollar signs of the terminator is a station to
+// the run, and to the descriptions of its plots.
+TEST_F(Descriptions, StationsAreCountedAsTheRunCountsThem) {
+    ScratchFolder run;
+    testing::writeBytes(run / "Rfi.plt",
+                        "CRV Version 5.0.6\r\n"
+                        " ILX 270 109.500\r\n"
+                        " WAAA    101.500\r\n"
+                        " $$$$AB  102.500\r\n"
+                        " WCCC    107.9\r\n"
+                        " $$$$\r\n");
+    ReadStationNames(tables, run.path());
+    const struct {
+        const char* name;
+        const char* description;
+        const char* tip;
+    } cases[] = {
+        {"02____A2.plt", "A2: $$$$AB", "2: $$$$AB@102.5"},
+        {"03____B2.plt", "B2: WCCC", "3: WCCC@107.9"},
+        {"01_02_03.plt", "B1: WAAA, $$$$AB, WCCC", "1: WAAA@101.5,  2: $$$$AB@102.5,  3: WCCC@107.9"},
+        {"04____A2.plt", "A2: ", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DescribeFile(c.name, tables), c.description) << c.name;
+        EXPECT_EQ(FileToolTip(run.path(), c.name, tables), c.tip) << c.name;
+    }
+}
+
 TEST_F(Descriptions, AFolderWithoutTheRunCopyGetsNumberedStations) {
     ScratchFolder empty;
     ReadStationNames(tables, empty.path());

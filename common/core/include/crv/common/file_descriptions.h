@@ -30,8 +30,9 @@ using crv::formats::EncodeBase36;
 
 // Fills both tables from `folder` + "Rfi.plt" (any letter case), after
 // clearing them, so a folder never shows the stations of the one before.
-// A missing, empty or unreadable file gives numeric placeholders from the
-// station after the last one read: names i right-aligned in 4, tips i.
+// The stations are the case file unit's (crv/formats/case_data_file.h), in
+// either layout. A missing, empty or unreadable file, or one without a
+// navaid line, gives numeric placeholders: names i right-aligned in 4, tips i.
 void ReadStationNames(StationTables& tables, const std::string& folder);
 
 // The "Description" column of the file browser, from the file name alone.
