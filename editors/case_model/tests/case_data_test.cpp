@@ -196,6 +196,31 @@ TEST_F(CaseFileTest, TextThatWouldBreakTheLayoutNeverReachesTheFile) {
     EXPECT_NE(r.error().find("Field Elevation"), std::string::npos) << r.error();
     EXPECT_EQ(readBytes(p), before);
 
+    // The hemisphere is the sign of the degrees: a position whose degrees do
+    // not fit their columns with that sign is refused too (written cut, it
+    // stood in the other hemisphere, or a thousand degrees off).
+    const struct {
+        bool row;  // the first RF-source row, else the navaid page
+        std::size_t field;
+        const char* value;
+        const char* label;
+    } positions[] = {
+        {false, 3, "S 100\xB0 00' 00\"", "\"Latitude\""},
+        {false, 3, "N 1000\xB0 00' 00\"", "\"Latitude\""},
+        {false, 4, "E 1000\xB0 00' 00\"", "\"Longitude\""},
+        {true, 3, "W 12345\xB0 00' 00\"", "Longitude"},
+    };
+    for (const auto& c : positions) {
+        SCOPED_TRACE(c.value);
+        CaseData far = *data;
+        (c.row ? far.rows[0] : far.navaidPage)[c.field] = c.value;
+        auto refused = crv::editors::SaveDataFile(p.string(), far, dict, false);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().find(c.label), std::string::npos) << refused.error();
+        EXPECT_NE(refused.error().find("does not fit"), std::string::npos) << refused.error();
+        EXPECT_EQ(readBytes(p), before);
+    }
+
     CaseData dollars = *data;
     dollars.rows[0][0] = "$$$$X  ";
     EXPECT_FALSE(crv::editors::SaveDataFile(p.string(), dollars, dict, true));
@@ -208,39 +233,6 @@ TEST_F(CaseFileTest, TextThatWouldBreakTheLayoutNeverReachesTheFile) {
     ASSERT_TRUE(crv::editors::SaveDataFile(p.string(), texts, dict, false));
     EXPECT_NE(readBytes(p).find("\r\n A B C" + std::string(10, ' ') + " " + std::string(25, 'S') + " 03/14/24 30\r\n"),
               std::string::npos);
-}
-
-// The hemisphere is the sign of the degrees: a position whose degrees do not
-// fit their columns with that sign is refused, never written cut (which put
-// it in the other hemisphere, or a thousand degrees off).
-TEST_F(CaseFileTest, APositionWiderThanItsFieldIsRefusedNotWrittenCut) {
-    const auto dict = FieldDictionary::forEdition(Edition::Field);
-    const fs::path p = dir_ / "c.dat";
-    writeBytes(p, kCase);
-    auto data = crv::editors::LoadDataFile(p.string(), dict);
-    ASSERT_TRUE(data) << data.error();
-    const std::string before = readBytes(p);
-    const struct {
-        bool row;  // the first RF-source row, else the navaid page
-        std::size_t field;
-        const char* value;
-        const char* label;
-    } cases[] = {
-        {false, 3, "S 100\xB0 00' 00\"", "\"Latitude\""},
-        {false, 3, "N 1000\xB0 00' 00\"", "\"Latitude\""},
-        {false, 4, "E 1000\xB0 00' 00\"", "\"Longitude\""},
-        {true, 3, "W 12345\xB0 00' 00\"", "Longitude"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        CaseData wide = *data;
-        (c.row ? wide.rows[0] : wide.navaidPage)[c.field] = c.value;
-        auto r = crv::editors::SaveDataFile(p.string(), wide, dict, false);
-        ASSERT_FALSE(r);
-        EXPECT_NE(r.error().find(c.label), std::string::npos) << r.error();
-        EXPECT_NE(r.error().find("does not fit"), std::string::npos) << r.error();
-        EXPECT_EQ(readBytes(p), before);
-    }
 }
 
 TEST_F(CaseFileTest, FailedSaveIsReportedAndKeepsTheFileAndItsPermissions) {
