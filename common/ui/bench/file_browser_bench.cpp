@@ -2,7 +2,7 @@
 //  - kind 4: result plots named by their stations, described from the names
 //    against a 1,295-station "Rfi.plt";
 //  - kind 5: pattern files, each one's first line read for its tool tip;
-//  - kind 2: case files, each one's first two lines read to keep only finished cases;
+//  - kind 2: case files, each one read by the case file unit to keep only finished cases;
 // first the model alone, then the whole dialog opening (tree, list, selection).
 // Run with QT_QPA_PLATFORM=offscreen; pass a count to change 10,000.
 #include <QApplication>
