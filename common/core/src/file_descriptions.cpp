@@ -4,11 +4,13 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/result_names.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
 
+using crv::formats::DecodeBase36;
 using crv::formats::formatDecimal;
 using crv::formats::FormatField;
 using crv::formats::Mid;

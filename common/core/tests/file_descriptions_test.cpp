@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crv/formats/result_names.h"
 #include "crv/testing/special_files.h"
 #include "test_support.h"
 
@@ -15,10 +16,10 @@ TEST(Base36, DecodesBothLetterCasesAndRejectsOtherCharacters) {
         const char* code;
         int value;
     } cases[] = {{"0A", 10}, {"zz", 1295}, {"ZZ", 1295}, {"1_", 0}, {"01", 1}, {"10", 36}, {"", 0}, {"ZZZZ", 0}};
-    for (const auto& c : cases) EXPECT_EQ(DecodeBase36(c.code), c.value) << c.code;
-    EXPECT_EQ(EncodeBase36(10), "0A");
-    EXPECT_EQ(EncodeBase36(1295), "ZZ");
-    EXPECT_EQ(EncodeBase36(1296), "");
+    for (const auto& c : cases) EXPECT_EQ(crv::formats::DecodeBase36(c.code), c.value) << c.code;
+    EXPECT_EQ(crv::formats::EncodeBase36(10), "0A");
+    EXPECT_EQ(crv::formats::EncodeBase36(1295), "ZZ");
+    EXPECT_EQ(crv::formats::EncodeBase36(1296), "");
 }
 
 class Descriptions : public ::testing::Test {
