@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "crv/formats/case_file.h"
+#include "crv/formats/case_file_upgrade.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "failure.h"
@@ -74,10 +75,7 @@ bool arrayUsesPower(int arrayType) {
 void readVersion(LineReader& in, const std::string& path) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no version line", path);
-    // Compared as 20-byte blank-padded fields, byte by byte.
-    const std::string version = padded(line, 20);
-    if (version < padded("CRV Version 5.0.2", 20) || version > padded(crv::formats::kVersionText, 20))
-        refuse("Could not read obsolete data file");
+    if (!crv::formats::isRunVersion(line)) refuse("Could not read obsolete data file");
 }
 
 void readNavaid(LineReader& in, const std::string& path, Facility& nav) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
 
@@ -10,16 +12,16 @@ namespace crv::formats {
 
 namespace {
 
-// One line being written field by field; remembers the first field whose
-// value did not fit.
+// One line being written field by field; notes every field whose value did
+// not fit.
 class LineWriter {
 public:
-    LineWriter(int length, std::string* cut) : line_(static_cast<std::size_t>(length), ' '), cut_(cut) {
-        if (cut_) cut_->clear();
+    LineWriter(int length, std::vector<FieldCut>* cuts) : line_(static_cast<std::size_t>(length), ' '), cuts_(cuts) {
+        if (cuts_) cuts_->clear();
     }
     // As given, from the field's first column: trailing blanks only pad.
     void text(Columns c, std::string_view value, const char* name) {
-        if (static_cast<int>(trimRight(value).size()) > c.width()) note(name);
+        if (static_cast<int>(trimRight(value).size()) > c.width()) note(c, name);
         putText(line_, c, value);
     }
     void number(Columns c, double value, int decimals, const char* name) {
@@ -35,15 +37,15 @@ private:
     }
     void right(Columns c, const std::string& text, const char* name) {
         const auto width = static_cast<std::size_t>(c.width());
-        if (text.size() > width) note(name);
+        if (text.size() > width) note(c, name);
         const std::string field = text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
         line_.replace(static_cast<std::size_t>(c.first - 1), width, field);
     }
-    void note(const char* name) {
-        if (cut_ && cut_->empty()) *cut_ = name;
+    void note(Columns c, const char* name) {
+        if (cuts_) cuts_->push_back({name, c});
     }
     std::string line_;
-    std::string* cut_;
+    std::vector<FieldCut>* cuts_;
 };
 
 std::string twoDigits(int v) {
@@ -256,6 +258,22 @@ std::optional<OptionsLine> readOptionsValues(std::string_view line, OptionsFault
     return o;
 }
 
+bool hasCheckedMark(std::string_view navaidLine) {
+    return !navaidLine.empty() && navaidLine.back() == navaid_line::kCheckedMark;
+}
+
+DmsField dmsFieldOf(double degrees) {
+    constexpr int kNoField = std::numeric_limits<int>::max();
+    if (!std::isfinite(degrees)) return {kNoField, 0, 0, false};
+    const WholeDms whole = wholeDms(degrees);
+    DmsField f;
+    f.degrees = whole.degrees < kNoField ? static_cast<int>(whole.degrees) : kNoField;
+    f.minutes = static_cast<int>(whole.minutes);
+    f.seconds = static_cast<int>(whole.seconds);
+    f.negative = degrees < 0 && (f.degrees != 0 || f.minutes != 0 || f.seconds != 0);
+    return f;
+}
+
 std::string dmsFieldText(const DmsField& f, int width) {
     std::string degrees = (f.negative || f.degrees < 0 ? "-" : "") + std::to_string(f.degrees < 0 ? -f.degrees : f.degrees);
     const std::size_t degreeWidth = static_cast<std::size_t>(width) - 6;
@@ -263,9 +281,9 @@ std::string dmsFieldText(const DmsField& f, int width) {
     return degrees + " " + twoDigits(f.minutes) + " " + twoDigits(f.seconds);
 }
 
-std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::string* cut) {
+std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<FieldCut>* cuts) {
     namespace c = navaid_line;
-    LineWriter w(c::kLength, cut);
+    LineWriter w(c::kLength, cuts);
     w.text(c::identifier, n.identifier, "Navaid ID");
     w.number(c::runwayHeading, n.runwayHeadingDeg, 0, "Runway Heading");
     w.number(c::frequency, n.frequencyMHz, 3, "Frequency");
@@ -284,9 +302,9 @@ std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::string* c
     return line;
 }
 
-std::string writeRfSourceLine(const RfSourceLine& s, std::string* cut) {
+std::string writeRfSourceLine(const RfSourceLine& s, std::vector<FieldCut>* cuts) {
     namespace c = rf_source_line;
-    LineWriter w(c::kLength, cut);
+    LineWriter w(c::kLength, cuts);
     w.text(c::callSign, s.callSign, "Call Letters");
     w.number(c::frequency, s.frequencyMHz, 3, "Frequency");
     w.position(c::latitude, s.latitude, "Latitude");
@@ -302,9 +320,9 @@ std::string writeRfSourceLine(const RfSourceLine& s, std::string* cut) {
     return w.str();
 }
 
-std::string writeOptionsLine(const OptionsLine& o, std::string* cut) {
+std::string writeOptionsLine(const OptionsLine& o, std::vector<FieldCut>* cuts) {
     namespace c = options_line;
-    LineWriter w(c::kLength, cut);
+    LineWriter w(c::kLength, cuts);
     w.number(c::gridType, o.gridType, 0, "Grid Type");
     w.number(c::intermodType, o.intermodType, 0, "Intermod Calculations");
     w.number(c::antennaRejection, o.antennaRejection, 0, "Antenna Rejection");
@@ -320,9 +338,9 @@ std::string writeOptionsLine(const OptionsLine& o, std::string* cut) {
     return w.str();
 }
 
-std::string writeCaseLine(const CaseLine& l, std::string* cut) {
+std::string writeCaseLine(const CaseLine& l, std::vector<FieldCut>* cuts) {
     namespace c = case_line;
-    LineWriter w(c::kLength, cut);
+    LineWriter w(c::kLength, cuts);
     w.text(c::airspaceCase, l.airspaceCase, "Airspace Case");
     w.text(c::site, l.site, "Site");
     w.text(c::date, l.date, "Date");

@@ -25,14 +25,17 @@ void putCols(std::string& line, int first, int last, const std::string& text) {
     line.replace(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1), text);
 }
 
-bool isTerminator(std::string_view line, std::string_view mark) {
-    return Mid(line, 2).compare(0, mark.size(), mark) == 0 && line.size() >= 1 + mark.size();
+// The RF sources of the layouts 0 and 1 end at a line whose text from column
+// 2 begins with the mark.
+constexpr std::string_view kOlderEndMark = "$$$$";
+bool isOlderRfSourceEnd(std::string_view line) {
+    return Mid(line, 2).compare(0, kOlderEndMark.size(), kOlderEndMark) == 0 && line.size() >= 1 + kOlderEndMark.size();
 }
 
 // Index of the terminator line at or after `from`, or lines.size().
-std::size_t findTerminator(const std::vector<std::string>& lines, std::size_t from, std::string_view mark) {
+std::size_t findTerminator(const std::vector<std::string>& lines, std::size_t from, bool (*isEnd)(std::string_view)) {
     for (std::size_t i = from; i < lines.size(); ++i)
-        if (isTerminator(lines[i], mark)) return i;
+        if (isEnd(lines[i])) return i;
     return lines.size();
 }
 
@@ -61,14 +64,25 @@ int GetFileVersion(std::string_view firstLine) {
     return 1;
 }
 
+bool isRunVersion(std::string_view firstLine) {
+    constexpr std::size_t kField = 20;
+    const std::string version = leftSet(firstLine, kField);
+    return version >= leftSet(kEarliestRunVersionText, kField) && version <= leftSet(kVersionText, kField);
+}
+
+bool isOldestRfSourceEnd(std::string_view line) {
+    return textAt(line, oldest_rf_source_line::endMark) == oldest_rf_source_line::kEndMark;
+}
+
 Expected<std::vector<std::string>> upgradeCaseLines(const std::vector<std::string>& lines, int version) {
     if (version < -1 || version > 1)
         return makeError("Unknown case data file version " + std::to_string(version) + ".");
     const bool oldest = version == -1;
-    const std::string mark = oldest ? "999" : "$$$$";
+    const std::string mark(oldest ? oldest_rf_source_line::kEndMark : kOlderEndMark);
     const std::size_t navaidIndex = oldest ? 0 : 1;
     if (lines.size() <= navaidIndex) return makeError("The case data file has no navaid line.");
-    const std::size_t terminator = findTerminator(lines, navaidIndex + 1, mark);
+    const std::size_t terminator =
+        findTerminator(lines, navaidIndex + 1, oldest ? isOldestRfSourceEnd : isOlderRfSourceEnd);
     if (terminator >= lines.size())
         return makeError("The case data file has no end line \"" + mark + "\" after its RF sources.");
     if (terminator + 1 >= lines.size()) return makeError("The case data file has no options line.");
@@ -106,8 +120,8 @@ Expected<std::vector<std::string>> upgradeCaseLines(const std::vector<std::strin
         const std::string& old = lines[i];
         std::string line = old;
         if (oldest) {
-            line = cols(old, 5, 10) + FormatField(Val(cols(old, 11, 17)), 10, 3) + cols(old, 18, 38) +
-                   FormatField(Val(cols(old, 40, 44)), 9, 4) + cols(old, 45, 67) + "     0";
+            line = cols(old, 5, 10) + FormatField(Val(textAt(old, oldest_rf_source_line::frequency)), 10, 3) +
+                   cols(old, 18, 38) + FormatField(Val(cols(old, 40, 44)), 9, 4) + cols(old, 45, 67) + "     0";
             const std::string element = cols(line, 54, 55);
             if (element == "57")
                 putCols(line, 54, 55, "56");

@@ -12,51 +12,54 @@ std::string FormatLatLon(double value, int kind, int fmt) {
     std::string text;
     if (fmt == 2) {
         text = formatDecimal(a, 4, 3) + kDegreeText;
-    } else {
+    } else if (fmt == 3) {
         double d = std::trunc(a);
         double m = (a - d) * 60.0;
-        if (fmt == 3) {
-            // 59.995 and above would print as 60.00 minutes.
-            if (m >= 59.995) {
-                m = 0.0;
-                d += 1.0;
-            }
-            text = formatDecimal(d, 0, 3) + kDegreeText + " " + formatDecimal(m, 2, 2) + "'";
+        // 59.995 and above would print as 60.00 minutes.
+        if (m >= 59.995) {
+            m = 0.0;
+            d += 1.0;
+        }
+        text = formatDecimal(d, 0, 3) + kDegreeText + " " + formatDecimal(m, 2, 2) + "'";
+    } else {
+        const auto [d, mi, s] = wholeDms(value);
+        const std::string minSec = formatDecimal(mi, 0, 2) + (fmt == 1 ? "' " : " ") + formatDecimal(s, 0, 2);
+        if (fmt == 1) {
+            text = formatDecimal(d, 0, 3) + kDegreeText + " " + minSec + "\"";
         } else {
-            double mi = std::trunc(m);
-            // Halves go to the even second. They are judged on the seconds to a
-            // millionth, so that 59.5" typed by a user is a half and not the
-            // 59.4999999999 the degree arithmetic leaves of it.
-            const double rawSeconds = (m - mi) * 60.0;
-            double s = roundHalfEven(std::round(rawSeconds * 1.0e6) / 1.0e6);
-            if (s >= 60.0) {
-                s -= 60.0;
-                mi += 1.0;
-            }
-            if (mi >= 60.0) {
-                mi -= 60.0;
-                d += 1.0;
-            }
-            const std::string minSec = formatDecimal(mi, 0, 2) + (fmt == 1 ? "' " : " ") + formatDecimal(s, 0, 2);
-            if (fmt == 1) {
-                text = formatDecimal(d, 0, 3) + kDegreeText + " " + minSec + "\"";
-            } else {
-                // The data-file field carries the sign on the degrees. Between
-                // -1 and 0 degrees there is no whole degree to carry it, so the
-                // field holds "-0": without it the position would move to the
-                // other hemisphere when the file is read back.
-                std::string degrees;
-                if (value < 0 && d == 0.0 && (mi != 0.0 || s != 0.0))
-                    degrees = "  -0";
-                else
-                    degrees = FormatField(value < 0 ? -d : d, 4, 0);
-                text = degrees + " " + minSec;
-                return latitude ? text.substr(1) : text;
-            }
+            // The data-file field carries the sign on the degrees. Between
+            // -1 and 0 degrees there is no whole degree to carry it, so the
+            // field holds "-0": without it the position would move to the
+            // other hemisphere when the file is read back.
+            std::string degrees;
+            if (value < 0 && d == 0.0 && (mi != 0.0 || s != 0.0))
+                degrees = "  -0";
+            else
+                degrees = FormatField(value < 0 ? -d : d, 4, 0);
+            text = degrees + " " + minSec;
+            return latitude ? text.substr(1) : text;
         }
     }
     if (latitude) return (value < 0 ? "S " : "N ") + text.substr(1);
     return (value < 0 ? "E " : "W ") + text;
+}
+
+WholeDms wholeDms(double value) {
+    const double a = std::fabs(value);
+    double d = std::trunc(a);
+    const double m = (a - d) * 60.0;
+    double mi = std::trunc(m);
+    const double rawSeconds = (m - mi) * 60.0;
+    double s = roundHalfEven(std::round(rawSeconds * 1.0e6) / 1.0e6);
+    if (s >= 60.0) {
+        s -= 60.0;
+        mi += 1.0;
+    }
+    if (mi >= 60.0) {
+        mi -= 60.0;
+        d += 1.0;
+    }
+    return {d, mi, s};
 }
 
 double ParseLatLon(std::string_view text) {

@@ -2,7 +2,9 @@
 // version of a case file from its first line.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
@@ -122,6 +124,73 @@ TEST(CaseLines, TheSearchWorkflowReadsEveryNumberAsItsLeadingNumber) {
     }
 }
 
+// Every field a writer cut, in column order, so a caller that may cut a text
+// but never a number finds the number behind a text cut before it.
+TEST(CaseLines, WritersNameEveryFieldTheyCut) {
+    const NavaidLine navaid{"ABCDE", 90, 1234.5678, {38, 51, 12}, {77, 2, 3}, 100, 9000, 15, 38, 123, 18, 6000};
+    std::vector<FieldCut> cuts{{"left from before", {1, 1}}};
+    const std::string line = writeNavaidLine(navaid, false, &cuts);
+    // Each field as the layout puts it, the cut ones at their first characters.
+    const std::string expected = std::string(" ABC") + " " + " 90" + " " + "1234.56" + " " + " 38 51 12" + " " +
+                                 "  77 02 03" + " " + "  100" + " " + " 9000" + " " + " 15" + " " + "38" + " " + "12" +
+                                 " " + " 18" + " " + " 6000";
+    EXPECT_EQ(line, expected);
+    ASSERT_EQ(cuts.size(), 3u);
+    const struct {
+        const char* name;
+        int first, last;
+    } named[] = {{"Navaid ID", 2, 4}, {"Frequency", 10, 16}, {"Service Volume Type", 58, 59}};
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        EXPECT_EQ(cuts[i].name, named[i].name);
+        EXPECT_EQ(cuts[i].columns.first, named[i].first);
+        EXPECT_EQ(cuts[i].columns.last, named[i].last);
+    }
+    // Trailing blanks of a text only pad; nothing cut, nothing listed.
+    writeCaseLine({"CASE" + std::string(20, ' '), "SITE", "03/14/24", 30}, &cuts);
+    EXPECT_TRUE(cuts.empty());
+}
+
+// A position as its field holds it: whole seconds, halves to the even one,
+// carried; the sign only where something is left to carry it.
+TEST(CaseLines, PositionsAreHeldAsTheirFieldsHoldThem) {
+    struct Case {
+        double degrees;
+        DmsField field;
+        int width;
+        const char* text;
+    } cases[] = {
+        {38 + 51 / 60.0 + 12 / 3600.0, {38, 51, 12, false}, 9, " 38 51 12"},
+        {-(151 + 12 / 60.0 + 30 / 3600.0), {151, 12, 30, true}, 10, "-151 12 30"},
+        {-0.5, {0, 30, 0, true}, 9, " -0 30 00"},
+        {-1.0e-7, {0, 0, 0, false}, 10, "   0 00 00"},
+        {10 + 12.5 / 3600.0, {10, 0, 12, false}, 9, " 10 00 12"},
+        {10 + 13.5 / 3600.0, {10, 0, 14, false}, 9, " 10 00 14"},
+        {10 + 59 / 60.0 + 59.6 / 3600.0, {11, 0, 0, false}, 9, " 11 00 00"},
+        {-100, {100, 0, 0, true}, 9, "-100 00 00"},  // wider than a latitude's field
+        {1.0e300, {INT_MAX, 0, 0, false}, 10, "2147483647 00 00"},
+        {1.0 / 0.0, {INT_MAX, 0, 0, false}, 10, "2147483647 00 00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const DmsField f = dmsFieldOf(c.degrees);
+        EXPECT_EQ(f.degrees, c.field.degrees);
+        EXPECT_EQ(f.minutes, c.field.minutes);
+        EXPECT_EQ(f.seconds, c.field.seconds);
+        EXPECT_EQ(f.negative, c.field.negative);
+        EXPECT_EQ(dmsFieldText(f, c.width), c.text);
+    }
+}
+
+TEST(CaseLines, TheCheckedMarkEndsTheNavaidLine) {
+    const std::string line69 = " ABC 275 108.100  39 20 15   77 45 40   420  9000  15 38  0   0     0";
+    EXPECT_TRUE(hasCheckedMark(line69 + " \x7f"));
+    EXPECT_TRUE(hasCheckedMark(" ILX\x7f"));
+    EXPECT_FALSE(hasCheckedMark(line69));
+    EXPECT_FALSE(hasCheckedMark(line69 + "  "));
+    EXPECT_FALSE(hasCheckedMark(line69 + " \x7f "));
+    EXPECT_FALSE(hasCheckedMark(""));
+}
+
 TEST(GetFileVersion, ReadsTheLastNumberOfTheVersionText) {
     struct Case {
         const char* line;
@@ -139,6 +208,19 @@ TEST(GetFileVersion, ReadsTheLastNumberOfTheVersionText) {
         {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(GetFileVersion(c.line), c.version) << c.line;
+}
+
+// A run reads the versions whose lines hold today's columns, and no later
+// one; the others are upgraded or refused.
+TEST(GetFileVersion, ARunReadsTheVersionsFrom502To506) {
+    const std::pair<const char*, bool> cases[] = {
+        {"CRV Version 5.0.1", false}, {"CRV Version 5.0.2", true},
+        {"CRV Version 5.0.4", true},  {"CRV Version 5.0.6", true},
+        {"CRV Version 5.0.6 ", true}, {"CRV Version 5.0.7", false},
+        {"crv version 5.0.6", false}, {"", false},
+        {" ILX 123 110.100", false},
+    };
+    for (const auto& [line, read] : cases) EXPECT_EQ(isRunVersion(line), read) << line;
 }
 
 }  // namespace

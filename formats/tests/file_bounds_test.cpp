@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/file_lines.h"
 #include "crv/formats/pattern_plot_file.h"
@@ -21,6 +22,7 @@ std::string errorOf(const crv::platform::Expected<NavaidSearchFile>& r) { return
 std::string errorOf(const crv::platform::Expected<FacilityMap>& r) { return r ? "" : r.error(); }
 std::string errorOf(const crv::platform::Expected<EmitterMap>& r) { return r ? "" : r.error(); }
 std::string errorOf(const crv::platform::Expected<PlotFileWalk>& r) { return r ? "" : r.error(); }
+std::string errorOf(const crv::platform::Expected<CaseFile>& r) { return r ? "" : r.error(); }
 
 TEST(FileBounds, FilesLargerThanTheirFormatAreRefusedFromTheirSize) {
     const std::string dir = crv::test::scratchFolder("bounds");
@@ -38,6 +40,7 @@ TEST(FileBounds, FilesLargerThanTheirFormatAreRefusedFromTheirSize) {
          [](const std::string& p) { return errorOf(readFacilityMap(p)); }},
         {"fm@QKV.plt", version, kCaseFileMaxBytes, true,
          [](const std::string& p) { return errorOf(readEmitterMap(p)); }},
+        {"case.dat", version, kCaseFileMaxBytes, true, [](const std::string& p) { return errorOf(readCaseFile(p)); }},
         {"07____A2.plt", std::string("\x14\0\0\0CRV Version 5.0.6   \x14\0\0\0", 28), kPlotFileMaxBytes, false,
          [](const std::string& p) { return errorOf(readPlotFile(p)); }},
         {"LocHorU.ptx", "    Localizer pattern description:  x\r\n", kPatternPlotFileMaxBytes, true,

@@ -1,9 +1,6 @@
 #include "crv/common/data_file_upgrade.h"
 
 #include "crv/common/file_system.h"
-#include "crv/formats/case_file.h"
-#include "crv/formats/case_file_upgrade.h"
-#include "crv/formats/file_lines.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
@@ -19,14 +16,9 @@ std::string backupName(std::string_view path) {
     return std::string(path.substr(0, dot)) + "_old" + std::string(path.substr(dot));
 }
 
-Expected<void> UpgradeDataFile(const std::string& path, int version) {
-    if (version == 2) return {};
-    // Read once: the lines converted are exactly the bytes kept as the backup.
-    auto original = crv::platform::readRegularFile(path, crv::formats::kCaseFileMaxBytes);
-    if (!original) return makeError(original.error());
-    const std::vector<std::string> lines = crv::formats::splitLines(*original);
-    auto upgraded = crv::formats::upgradeCaseLines(lines, version);
-    if (!upgraded) return makeError(path + ": " + upgraded.error());
+Expected<void> UpgradeDataFile(const std::string& path, const crv::formats::CaseFile& file) {
+    if (file.version == 2) return {};
+    if (!file.lines) return makeError(path + ": " + file.lines.error());
 
     // Keep an earlier backup: it may be the only copy of an older original.
     std::string backup = backupName(path);
@@ -40,8 +32,9 @@ Expected<void> UpgradeDataFile(const std::string& path, int version) {
         else
             backup = base.substr(0, dot) + std::to_string(n) + base.substr(dot);
     }
-    if (auto saved = crv::platform::writeFileAtomic(backup, *original); !saved) return saved;
-    return crv::platform::writeTextLinesAtomic(path, *upgraded);
+    // The backup is exactly the bytes the lines were converted from.
+    if (auto saved = crv::platform::writeFileAtomic(backup, file.bytes); !saved) return saved;
+    return crv::formats::writeCaseFile(path, *file.lines);
 }
 
 }  // namespace crv::common

@@ -2,16 +2,18 @@
 
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/result_names.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
 
+using crv::formats::DecodeBase36;
 using crv::formats::formatDecimal;
 using crv::formats::FormatField;
 using crv::formats::Mid;
-using crv::formats::Val;
 
 namespace {
 
@@ -45,13 +47,13 @@ std::vector<int> plotStations(std::string_view name) {
     return {i, j, k};
 }
 
-// Longest line the file browser reads of a data file: its descriptions and
-// station lines are fixed columns well inside this.
-constexpr std::size_t kMaxCaseLine = 4096;
+// Longest line the file browser reads of a site file: its description is
+// well inside this.
+constexpr std::size_t kMaxDescriptionLine = 4096;
 
 std::string firstLineOf(const std::string& path) {
     crv::platform::LineReader reader;
-    reader.setMaxLineLength(kMaxCaseLine);
+    reader.setMaxLineLength(kMaxDescriptionLine);
     if (!reader.open(path)) return {};
     std::string line;
     if (!reader.next(line)) return {};
@@ -75,44 +77,24 @@ bool isSearchFileName(std::string_view name) {
 
 void ReadStationNames(StationTables& tables, const std::string& folder) {
     tables = StationTables{};
-    int k = 0;
-    bool failed = true;
+    std::optional<std::vector<crv::formats::CaseStation>> stations;
     const std::string path = findFile(AddBackslash(folder), "Rfi.plt");
-    crv::platform::LineReader reader;
-    // The case copy's lines are fixed columns well inside this.
-    reader.setMaxLineLength(kMaxCaseLine);
-    std::string line;
-    if (!path.empty() && reader.open(path) && reader.next(line)) {
-        const bool current = containsNoCase(line, "CRV Version");
-        const std::string mark = current ? "$$$$" : "999";
-        if (!current || reader.next(line)) {
-            failed = false;
-            while (reader.next(line)) {
-                if (equalsNoCase(Mid(line, 2, static_cast<int>(mark.size())), mark)) break;
-                if (k + 1 >= kStationCodes) break;  // no code names a later station
-                ++k;
-                std::string name;
-                double mhz;
-                if (current) {
-                    name = std::string(crv::platform::trimBlanks(Mid(line, 2, 7)));
-                    mhz = Val(Mid(line, 10, 7));
-                } else {
-                    name = Mid(line, 6, 4);
-                    mhz = Val(Mid(line, 11, 7));
-                }
-                tables.StationNames[static_cast<std::size_t>(k)] = name;
-                tables.StationTips[static_cast<std::size_t>(k)] =
-                    std::to_string(k) + ": " + name + "@" + formatFrequency(mhz);
-            }
-            // A read that broke off leaves placeholders after the last station read.
-            failed = reader.failed();
-        }
-    }
-    if (failed) {
-        for (int i = k + 1; i < kStationCodes; ++i) {
+    if (!path.empty())
+        if (auto file = crv::formats::readCaseFile(path)) stations = crv::formats::caseStations(*file);
+    if (!stations) {
+        for (int i = 1; i < kStationCodes; ++i) {
             tables.StationNames[static_cast<std::size_t>(i)] = FormatField(i, 4, 0);
             tables.StationTips[static_cast<std::size_t>(i)] = std::to_string(i);
         }
+        return;
+    }
+    int k = 0;
+    for (const auto& station : *stations) {
+        if (k + 1 >= kStationCodes) break;  // no code names a later station
+        ++k;
+        tables.StationNames[static_cast<std::size_t>(k)] = station.callSign;
+        tables.StationTips[static_cast<std::size_t>(k)] =
+            std::to_string(k) + ": " + station.callSign + "@" + formatFrequency(station.frequencyMHz);
     }
 }
 

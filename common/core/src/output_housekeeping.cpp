@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/case_file.h"
 #include "crv/formats/run_mark.h"
 #include "crv/platform/text_file.h"
 
@@ -112,7 +112,7 @@ std::optional<std::string> SingleRunCopy(const std::string& outputFolder) {
     }
     if (!copy) return std::nullopt;
     // A FIFO or device by that name is refused before a byte is read.
-    auto bytes = crv::platform::readRegularFile(folder + *copy, kCaseFileMaxBytes);
+    auto bytes = crv::platform::readRegularFile(folder + *copy, crv::formats::kCaseFileMaxBytes);
     if (!bytes) return std::nullopt;
     return std::move(*bytes);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crv/common/file_system.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file_upgrade.h"
 #include "crv/testing/special_files.h"
 #include "test_support.h"
@@ -15,6 +16,14 @@ using testing::readBytes;
 using testing::ScratchFolder;
 
 const std::string kData = CRV_TEST_DATA;
+
+// The file read once by the case file's unit, then upgraded on disk from
+// that reading, as the editor and a run do it.
+crv::platform::Expected<void> upgrade(const std::string& path) {
+    auto file = crv::formats::readCaseFile(path);
+    if (!file) return crv::platform::makeError(file.error());
+    return UpgradeDataFile(path, *file);
+}
 
 TEST(BackupName, PutsOldBeforeTheExtensionOfTheFileName) {
     EXPECT_EQ(backupName("/cases/case.dat"), "/cases/case_old.dat");
@@ -33,7 +42,7 @@ TEST_P(Upgrade, BringsEachOldLayoutToTheCurrentOneAndKeepsTheOriginal) {
     testing::writeBytes(path, original);
     const auto firstLine = original.substr(0, original.find('\r'));
     ASSERT_EQ(GetFileVersion(firstLine), version);
-    auto done = UpgradeDataFile(path, version);
+    auto done = upgrade(path);
     ASSERT_TRUE(done) << done.error();
     EXPECT_EQ(readBytes(path), readBytes(kData + name + "_expected.dat"));
     EXPECT_EQ(readBytes(dir / "case_old.dat"), original);
@@ -53,7 +62,7 @@ TEST(UpgradeDataFile, RefusesAFileThatIsNoCaseFileAndLeavesItByteIdentical) {
         "3807723 WBBB    102.100 38 11 00  77 21 00  1.0000  300\r\n";
     const std::string path = dir / "FMALL.dat";
     testing::writeBytes(path, database);
-    EXPECT_FALSE(UpgradeDataFile(path, GetFileVersion("3807722 WAAA")));
+    EXPECT_FALSE(upgrade(path));
     EXPECT_EQ(readBytes(path), database);
     EXPECT_FALSE(testing::existsAt(dir / "FMALL_old.dat"));
 
@@ -69,7 +78,8 @@ TEST(UpgradeDataFile, RefusesAFileThatIsNoCaseFileAndLeavesItByteIdentical) {
     };
     for (const auto& c : broken) {
         testing::writeBytes(path, c.text);
-        auto result = UpgradeDataFile(path, c.version);
+        ASSERT_EQ(GetFileVersion(c.text.substr(0, c.text.find('\r'))), c.version) << c.text;
+        auto result = upgrade(path);
         EXPECT_FALSE(result) << c.text;
         EXPECT_EQ(readBytes(path), c.text);
         EXPECT_FALSE(testing::existsAt(dir / "FMALL_old.dat"));
@@ -81,7 +91,7 @@ TEST(UpgradeDataFile, KeepsAnEarlierBackup) {
     const std::string original = readBytes(kData + "upgrade_v1.dat");
     testing::writeBytes(dir / "case.dat", original);
     testing::writeBytes(dir / "case_old.dat", "the first original");
-    ASSERT_TRUE(UpgradeDataFile(dir / "case.dat", 1));
+    ASSERT_TRUE(upgrade(dir / "case.dat"));
     EXPECT_EQ(readBytes(dir / "case_old.dat"), "the first original");
     EXPECT_EQ(readBytes(dir / "case_old2.dat"), original);
     EXPECT_EQ(readBytes(dir / "case.dat"), readBytes(kData + "upgrade_v1_expected.dat"));
@@ -91,7 +101,7 @@ TEST(UpgradeDataFile, LeavesACurrentFileAlone) {
     ScratchFolder dir;
     const std::string current = readBytes(kData + "upgrade_v1_expected.dat");
     testing::writeBytes(dir / "case.dat", current);
-    ASSERT_TRUE(UpgradeDataFile(dir / "case.dat", 2));
+    ASSERT_TRUE(upgrade(dir / "case.dat"));
     EXPECT_EQ(readBytes(dir / "case.dat"), current);
     EXPECT_FALSE(testing::existsAt(dir / "case_old.dat"));
 }
@@ -104,7 +114,7 @@ TEST(UpgradeDataFile, RefusesWhatItCannotReadAndWritesNothing) {
         ScratchFolder dir;
         const std::string path = dir.path() + "case.dat";
         if (!special.make(path)) continue;
-        const auto done = UpgradeDataFile(path, 1);
+        const auto done = upgrade(path);
         ASSERT_FALSE(done);
         EXPECT_EQ(done.error().rfind(special.verb + path, 0), 0u) << done.error();
         EXPECT_FALSE(FileExists(dir.path() + "case_old.dat"));

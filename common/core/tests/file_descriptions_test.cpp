@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crv/formats/result_names.h"
 #include "crv/testing/special_files.h"
 #include "test_support.h"
 
@@ -15,10 +16,10 @@ TEST(Base36, DecodesBothLetterCasesAndRejectsOtherCharacters) {
         const char* code;
         int value;
     } cases[] = {{"0A", 10}, {"zz", 1295}, {"ZZ", 1295}, {"1_", 0}, {"01", 1}, {"10", 36}, {"", 0}, {"ZZZZ", 0}};
-    for (const auto& c : cases) EXPECT_EQ(DecodeBase36(c.code), c.value) << c.code;
-    EXPECT_EQ(EncodeBase36(10), "0A");
-    EXPECT_EQ(EncodeBase36(1295), "ZZ");
-    EXPECT_EQ(EncodeBase36(1296), "");
+    for (const auto& c : cases) EXPECT_EQ(crv::formats::DecodeBase36(c.code), c.value) << c.code;
+    EXPECT_EQ(crv::formats::EncodeBase36(10), "0A");
+    EXPECT_EQ(crv::formats::EncodeBase36(1295), "ZZ");
+    EXPECT_EQ(crv::formats::EncodeBase36(1296), "");
 }
 
 class Descriptions : public ::testing::Test {
@@ -100,6 +101,35 @@ TEST_F(Descriptions, EachReadStartsFromEmptyTables) {
     EXPECT_EQ(tables.StationNames[1], "ZZZZ");
     EXPECT_EQ(tables.StationTips[1], "1: ZZZZ@100.1");
     EXPECT_EQ(tables.StationNames[2], "");  // not the previous folder's second station
+}
+
+// A plot names its stations by the ordinal the run gave them: a call sign
+// that only begins with the dollar signs of the terminator is a station to
+// the run, and to the descriptions of its plots.
+TEST_F(Descriptions, StationsAreCountedAsTheRunCountsThem) {
+    ScratchFolder run;
+    testing::writeBytes(run / "Rfi.plt",
+                        "CRV Version 5.0.6\r\n"
+                        " ILX 270 109.500\r\n"
+                        " WAAA    101.500\r\n"
+                        " $$$$AB  102.500\r\n"
+                        " WCCC    107.9\r\n"
+                        " $$$$\r\n");
+    ReadStationNames(tables, run.path());
+    const struct {
+        const char* name;
+        const char* description;
+        const char* tip;
+    } cases[] = {
+        {"02____A2.plt", "A2: $$$$AB", "2: $$$$AB@102.5"},
+        {"03____B2.plt", "B2: WCCC", "3: WCCC@107.9"},
+        {"01_02_03.plt", "B1: WAAA, $$$$AB, WCCC", "1: WAAA@101.5,  2: $$$$AB@102.5,  3: WCCC@107.9"},
+        {"04____A2.plt", "A2: ", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DescribeFile(c.name, tables), c.description) << c.name;
+        EXPECT_EQ(FileToolTip(run.path(), c.name, tables), c.tip) << c.name;
+    }
 }
 
 TEST_F(Descriptions, AFolderWithoutTheRunCopyGetsNumberedStations) {

@@ -2,7 +2,7 @@
 //  - kind 4: result plots named by their stations, described from the names
 //    against a 1,295-station "Rfi.plt";
 //  - kind 5: pattern files, each one's first line read for its tool tip;
-//  - kind 2: case files, each one's first two lines read to keep only finished cases;
+//  - kind 2: case files, each one read by the case file unit to keep only finished cases;
 // first the model alone, then the whole dialog opening (tree, list, selection).
 // Run with QT_QPA_PLATFORM=offscreen; pass a count to change 10,000.
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include "crv/common/ui/file_browser_model.h"
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/formats/result_names.h"
 #include "crv/testing/files.h"
 #include "crv/testing/recording_presenter.h"
 
@@ -40,9 +41,9 @@ QByteArray rfiPlt(int stations) {
 
 // The result plot names a run writes: one station (A2, A2B2), two and three signals.
 std::string plotName(int n) {
-    const std::string a = crv::common::EncodeBase36(1 + n % 1295);
-    const std::string b = crv::common::EncodeBase36(1 + (n / 7) % 1295);
-    const std::string c = crv::common::EncodeBase36(1 + (n / 13) % 1295);
+    const std::string a = crv::formats::EncodeBase36(1 + n % 1295);
+    const std::string b = crv::formats::EncodeBase36(1 + (n / 7) % 1295);
+    const std::string c = crv::formats::EncodeBase36(1 + (n / 13) % 1295);
     switch (n % 4) {
         case 0: return a + "____A2.plt";
         case 1: return a + "__A2B2.plt";

@@ -8,9 +8,9 @@
 
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/numbers.h"
 #include "crv/formats/run_mark.h"
-#include "crv/platform/text_file.h"
 
 namespace crv::common::ui {
 
@@ -18,7 +18,6 @@ namespace {
 
 using crv::common::AddBackslash;
 using crv::common::equalsNoCase;
-using crv::common::startsWithNoCase;
 
 const std::vector<FileType> kResultTypes = {
     {"Report files (*.txt)", "*.txt"},
@@ -104,12 +103,8 @@ std::string formatDateTime(std::time_t t) {
 }
 
 bool isFinishedCaseFile(const std::string& path) {
-    crv::platform::LineReader reader;
-    if (!reader.open(path)) return false;
-    std::string line;
-    if (!reader.next(line)) return false;
-    if (startsWithNoCase(line, "CRV Version") && !reader.next(line)) return false;
-    return !line.empty() && line.back() == '\x7f';
+    const auto file = crv::formats::readCaseFile(path);
+    return file && file->checked;
 }
 
 std::string FileBrowserModel::start(int kind, bool reload) {

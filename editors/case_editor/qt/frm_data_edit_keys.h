@@ -1,6 +1,7 @@
 #pragma once
-// What the case data editor window's parts share: the design's twips scale,
-// the Windows-1252 text of the case files and the key codes the controllers take.
+// What the case data editor window's parts share: the design's twips scale
+// and the key codes the controllers take (the Windows-1252 text of the case
+// files and the controllers goes through crv/common/ui/qt/qt_text.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,10 +17,6 @@ namespace crv::editors::data_edit {
 constexpr int kTwipsPerPixel = 15;
 inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
-// The case files and the controllers hold Windows-1252 text.
-using crv::common::ui::fromQt;
-using crv::common::ui::toQt;
-
 // The character a key event carries, as the controllers' key code (a
 // Windows-1252 code, or the code of a character the files cannot hold); -1
 // for a key that carries none.
@@ -28,9 +25,6 @@ inline std::int16_t keyCode(const QKeyEvent* e) {
     if (t.isEmpty()) return -1;
     return crv::common::ui::keyCodeOf(t.at(0));
 }
-
-// The text a key code the controllers let through stands for.
-inline QString keyText(std::int16_t k) { return crv::common::ui::keyText(k); }
 
 // The key codes of a text put into a field by other means than typing (a
 // paste), one per character, as the controllers filter them.

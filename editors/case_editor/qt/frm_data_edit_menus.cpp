@@ -12,6 +12,7 @@
 namespace crv::editors {
 
 using namespace data_edit;
+using crv::common::ui::toQt;
 
 void frmDataEdit::buildMenus() {
     auto addMenu = [this](const QString& name, const QString& title) {

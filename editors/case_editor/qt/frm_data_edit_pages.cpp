@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/editors/case_editor/diagram_box.h"
 #include "crv/editors/diagrams/qt/diagram_images.h"
 #include "frm_data_edit_keys.h"
@@ -22,6 +23,9 @@
 namespace crv::editors {
 
 using namespace data_edit;
+using crv::common::ui::fromQt;
+using crv::common::ui::keyText;
+using crv::common::ui::toQt;
 
 QWidget* frmDataEdit::buildField(int n) {
     PageFields& pages = c_.pages();

@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/table_rows.h"
 #include "frm_data_edit_keys.h"
 #include "key_line_edit.h"
@@ -23,6 +24,9 @@
 namespace crv::editors {
 
 using namespace data_edit;
+using crv::common::ui::fromQt;
+using crv::common::ui::keyText;
+using crv::common::ui::toQt;
 
 void frmDataEdit::buildTablePage() {
     auto* pageW = new QWidget;

@@ -2,16 +2,16 @@
 #include "crv/editors/case_data.h"
 
 #include <cmath>
+#include <limits>
 #include <span>
 
-#include "crv/common/data_file_read.h"
 #include "crv/common/data_file_upgrade.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
-#include "crv/platform/text_file.h"
 
 namespace crv::editors {
 namespace {
@@ -106,10 +106,6 @@ Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_
     return values;
 }
 
-std::string rightJustify(const std::string& s, int width) {
-    return s.size() >= static_cast<std::size_t>(width) ? s : std::string(width - s.size(), ' ') + s;
-}
-
 // Control characters would break the line layout: they become blanks.
 std::string blankControls(std::string_view s) {
     std::string out(s);
@@ -118,42 +114,78 @@ std::string blankControls(std::string_view s) {
     return out;
 }
 
-Expected<std::string> renderField(const FieldRecord& r, const std::string& value, const std::string& where) {
-    std::string s;
-    switch (r.type) {
-        case FieldType::Text:
-        case FieldType::UpperText:
-        case FieldType::UpperTextNotBlank:
-        case FieldType::Date: return crv::formats::leftSet(crv::platform::trimmedBlanks(blankControls(value)), r.width);
-        case FieldType::Position: {
-            const bool latitude = r.width < 10;
-            s = crv::formats::FormatLatLon(crv::formats::ParseLatLon(crv::platform::trimmedBlanks(value)),
-                                           latitude ? 1 : 2, 0);
-            break;
-        }
-        case FieldType::List:
-        case FieldType::CheckBox: s = crv::formats::formatDecimal(crv::formats::Val(value), 0); break;
-        default: s = crv::formats::formatDecimal(crv::formats::Val(value), r.decimals); break;
-    }
-    if (s.size() > static_cast<std::size_t>(r.width))
-        return makeError("The value \"" + crv::platform::trimmedBlanks(value) + "\" of \"" + r.label + "\"" + where +
-                         " does not fit its " + std::to_string(r.width) + " columns.");
-    return rightJustify(s, r.width);
+bool isText(FieldType t) {
+    return t == FieldType::Text || t == FieldType::UpperText || t == FieldType::UpperTextNotBlank ||
+           t == FieldType::Date;
 }
 
-// One page line: each field's text at its columns, a blank before each.
-Expected<std::string> renderLine(const PageLayout& layout, const std::vector<std::string>& values,
-                                 const std::string& where) {
+// A field's text as the editor holds it, as the value the case file unit's
+// writer takes for that field.
+class Held {
+public:
+    explicit Held(const std::string& value) : value_(value) {}
+    std::string text() const { return crv::platform::trimmedBlanks(blankControls(value_)); }
+    double number() const { return crv::formats::Val(value_); }
+    // A list code, check box or mask: rounded as a number of no decimals is
+    // written, halves away from zero; one beyond an int holds the largest,
+    // which no field has room for.
+    int whole() const {
+        const double v = std::round(number());
+        if (!(v > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+        if (!(v < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        return static_cast<int>(v);
+    }
+    crv::formats::DmsField position() const {
+        return crv::formats::dmsFieldOf(crv::formats::ParseLatLon(crv::platform::trimmedBlanks(value_)));
+    }
+
+private:
+    const std::string& value_;
+};
+
+// One page line, written by the case file unit from the values the page
+// holds (in the unit's field order, which layoutOf has checked).
+std::string unitLine(int page, const std::vector<std::string>& values, bool errorFree,
+                     std::vector<crv::formats::FieldCut>& cuts) {
+    namespace f = crv::formats;
+    std::vector<Held> v(values.begin(), values.end());
+    switch (page) {
+        case 1: return f::writeCaseLine({v[0].text(), v[1].text(), v[2].text(), v[3].number()}, &cuts);
+        case 2:
+            return f::writeNavaidLine(
+                {v[0].text(), v[1].number(), v[2].number(), v[3].position(), v[4].position(), v[5].number(),
+                 v[6].number(), v[7].number(), v[8].whole(), v[9].whole(), v[10].number(), v[11].number()},
+                errorFree, &cuts);
+        case 3:
+            return f::writeRfSourceLine(
+                {v[0].text(), v[1].number(), v[2].position(), v[3].position(), v[4].number(), v[5].number(),
+                 v[6].whole(), v[7].whole(), v[8].number(), v[9].whole(), v[10].text(), v[11].whole()},
+                &cuts);
+        default:
+            return f::writeOptionsLine(
+                {v[0].whole(), v[1].whole(), v[2].whole(), v[3].whole(), v[4].whole(), v[5].whole(), v[6].number(),
+                 v[7].number(), v[8].number(), v[9].number(), v[10].whole(), v[11].whole()},
+                &cuts);
+    }
+}
+
+// One page line: texts cut to their fields, control characters blanked; a
+// number or position wider than its field is refused, never cut.
+Expected<std::string> renderLine(int page, const PageLayout& layout, const std::vector<std::string>& values,
+                                 bool errorFree, const std::string& where) {
     const auto& recs = layout.records;
     if (values.size() != recs.size())
         return makeError("The case holds " + std::to_string(values.size()) + " values" + where + " where " +
                          std::to_string(recs.size()) + " fields are defined.");
-    std::string line;
-    for (std::size_t i = 0; i < recs.size(); ++i) {
-        auto f = renderField(recs[i], values[i], where);
-        if (!f) return makeError(f.error());
-        line.resize(static_cast<std::size_t>(layout.columns[i].first - 1), ' ');
-        line += *f;
+    std::vector<crv::formats::FieldCut> cuts;
+    std::string line = unitLine(page, values, errorFree, cuts);
+    for (const auto& cut : cuts) {
+        for (std::size_t i = 0; i < recs.size(); ++i) {
+            const auto at = layout.columns[i];
+            if (at.first != cut.columns.first || at.last != cut.columns.last || isText(recs[i].type)) continue;
+            return makeError("The value \"" + crv::platform::trimmedBlanks(values[i]) + "\" of \"" + recs[i].label +
+                             "\"" + where + " does not fit its " + std::to_string(recs[i].width) + " columns.");
+        }
     }
     return line;
 }
@@ -180,7 +212,7 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
             const long pos = std::lround(code - recs[i].minimum);
             const bool valid =
                 crv::platform::trimmedBlanks(values[i]).size() > 0 && pos >= 0 && pos < static_cast<long>(texts.size());
-            out.push_back(valid ? " " + texts[pos] : " ");
+            out.push_back(crv::formats::optionTextLine(valid ? texts[pos] : ""));
         }
     }
     return out;
@@ -203,9 +235,7 @@ Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const Fi
     auto nav = splitLine(lines[1], 1, *navaid, false, d.replacedCodes);
     if (!nav) return makeError(nav.error());
     d.navaidPage = std::move(*nav);
-    namespace nl = crv::formats::navaid_line;
-    const std::size_t markAt = nl::kCheckedMarkColumn - 1;
-    d.checkedMark = lines[1].size() > markAt && lines[1][markAt] == nl::kCheckedMark;
+    d.checkedMark = crv::formats::hasCheckedMark(lines[1]);
 
     std::size_t i = 2;
     for (;; ++i) {
@@ -229,23 +259,20 @@ Expected<CaseData> ReadCaseLines(const std::vector<std::string>& lines, const Fi
 }
 
 Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& dictionary) {
-    auto lines = crv::common::readFileLines(path, crv::common::kCaseFileMaxBytes);
-    if (!lines) return makeError(lines.error());
-    const int version = lines->empty() ? -1 : crv::formats::GetFileVersion(lines->front());
-    if (version != 2) {
-        // Convert in memory first: a file that does not convert is not a case
-        // and is left exactly as it was.
-        auto converted = crv::formats::upgradeCaseLines(*lines, version);
-        if (!converted) return makeError(path + " is not a case data file: " + converted.error());
-        auto upgraded = ReadCaseLines(*converted, dictionary);
-        if (!upgraded) return makeError(path + " is not a case data file: " + upgraded.error());
-        auto done = crv::common::UpgradeDataFile(path, version);
-        if (!done) return makeError(done.error());
-        lines = crv::common::readFileLines(path, crv::common::kCaseFileMaxBytes);
-        if (!lines) return makeError(lines.error());
+    auto file = crv::formats::readCaseFile(path);
+    if (!file) return makeError(file.error());
+    if (file->version == 2) {
+        auto data = ReadCaseLines(*file->lines, dictionary);
+        if (!data) return makeError(path + ": " + data.error());
+        return data;
     }
-    auto data = ReadCaseLines(*lines, dictionary);
-    if (!data) return makeError(path + ": " + data.error());
+    // An earlier layout, converted in memory as it was read: a file that does
+    // not convert, or whose conversion does not read, is not a case and is
+    // left exactly as it was. One that does is rewritten from that reading.
+    if (!file->lines) return makeError(path + " is not a case data file: " + file->lines.error());
+    auto data = ReadCaseLines(*file->lines, dictionary);
+    if (!data) return makeError(path + " is not a case data file: " + data.error());
+    if (auto done = crv::common::UpgradeDataFile(path, *file); !done) return makeError(done.error());
     return data;
 }
 
@@ -261,7 +288,7 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
             if (!data.rows[r].empty() && crv::platform::trimmedBlanks(data.rows[r][0]).rfind("$$$$", 0) == 0)
                 return makeError("The call letters \"" + crv::platform::trimmedBlanks(data.rows[r][0]) + "\"" + where +
                                  " begin with \"$$$$\", which ends the RF-source lines.");
-            auto line = renderLine(*layout, data.rows[r], where);
+            auto line = renderLine(3, *layout, data.rows[r], false, where);
             if (!line) return makeError(line.error());
             out.push_back(std::move(*line));
         }
@@ -269,9 +296,8 @@ Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, con
         return out;
     }
     const auto* values = pageValues(page, data);
-    auto line = renderLine(*layout, *values, " on page " + std::to_string(page));
+    auto line = renderLine(page, *layout, *values, errorFree, " on page " + std::to_string(page));
     if (!line) return makeError(line.error());
-    if (page == 2 && errorFree) *line += std::string(" ") + crv::formats::navaid_line::kCheckedMark;
     out.push_back(std::move(*line));
     return out;
 }
@@ -293,7 +319,7 @@ Expected<void> SaveDataFile(const std::string& path, const CaseData& data, const
                             bool errorFree) {
     auto lines = CaseFileLines(data, dictionary, errorFree);
     if (!lines) return makeError(lines.error());
-    auto written = crv::platform::writeTextLinesAtomic(path, *lines);
+    auto written = crv::formats::writeCaseFile(path, *lines);
     if (!written) return makeError("Could not save " + path + ": " + written.error());
     return {};
 }

@@ -196,6 +196,31 @@ TEST_F(CaseFileTest, TextThatWouldBreakTheLayoutNeverReachesTheFile) {
     EXPECT_NE(r.error().find("Field Elevation"), std::string::npos) << r.error();
     EXPECT_EQ(readBytes(p), before);
 
+    // The hemisphere is the sign of the degrees: a position whose degrees do
+    // not fit their columns with that sign is refused too (written cut, it
+    // stood in the other hemisphere, or a thousand degrees off).
+    const struct {
+        bool row;  // the first RF-source row, else the navaid page
+        std::size_t field;
+        const char* value;
+        const char* label;
+    } positions[] = {
+        {false, 3, "S 100\xB0 00' 00\"", "\"Latitude\""},
+        {false, 3, "N 1000\xB0 00' 00\"", "\"Latitude\""},
+        {false, 4, "E 1000\xB0 00' 00\"", "\"Longitude\""},
+        {true, 3, "W 12345\xB0 00' 00\"", "Longitude"},
+    };
+    for (const auto& c : positions) {
+        SCOPED_TRACE(c.value);
+        CaseData far = *data;
+        (c.row ? far.rows[0] : far.navaidPage)[c.field] = c.value;
+        auto refused = crv::editors::SaveDataFile(p.string(), far, dict, false);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().find(c.label), std::string::npos) << refused.error();
+        EXPECT_NE(refused.error().find("does not fit"), std::string::npos) << refused.error();
+        EXPECT_EQ(readBytes(p), before);
+    }
+
     CaseData dollars = *data;
     dollars.rows[0][0] = "$$$$X  ";
     EXPECT_FALSE(crv::editors::SaveDataFile(p.string(), dollars, dict, true));

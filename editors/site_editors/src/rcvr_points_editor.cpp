@@ -1,8 +1,8 @@
 #include "crv/editors/rcvr_points_editor.h"
 
-#include "crv/common/data_file_read.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/site_files.h"
 #include "crv/formats/user_data_file.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
@@ -233,7 +233,8 @@ bool RcvrPointsEditor::Open() {
     browsedBefore_ = true;
     if (path.empty()) return false;
     std::string bytes;
-    if (!detail::readOrReport(host_.presenter(), path, "Open File", common::kPointsFileMaxBytes, bytes)) return false;
+    if (!detail::readOrReport(host_.presenter(), path, "Open File", crv::formats::kPointsFileMaxBytes, bytes))
+        return false;
     detail::followChosenFile(host_, path, fileTitle_);
     const RcvrPointsFileRead f = readRcvrPointsFile(bytes);
     descriptionText_ = crv::platform::trimmedBlanks(f.data.description);
@@ -251,7 +252,8 @@ bool RcvrPointsEditor::Import() {
     const std::string path = host_.askOpenFile(request);
     if (path.empty()) return false;
     std::string bytes;
-    if (!detail::readOrReport(host_.presenter(), path, "Import", common::kPointsFileMaxBytes, bytes)) return false;
+    if (!detail::readOrReport(host_.presenter(), path, "Import", crv::formats::kPointsFileMaxBytes, bytes))
+        return false;
     fileTitle_ = detail::nameOf(path);
     takeRead(ReadPoints(textLines(bytes), 0, format_), path, "Import");
     return true;

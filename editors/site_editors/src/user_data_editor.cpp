@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "crv/common/configuration.h"
-#include "crv/common/data_file_read.h"
 #include "crv/formats/numbers.h"
 #include "crv/formats/pattern_plot_file.h"
+#include "crv/formats/site_files.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "editor_steps.h"
@@ -210,7 +210,8 @@ bool UserDataEditor::Open() {
     browsedBefore_ = true;
     if (path.empty()) return false;
     std::string bytes;
-    if (!detail::readOrReport(host_.presenter(), path, "Open File", common::kSiteFileMaxBytes, bytes)) return false;
+    if (!detail::readOrReport(host_.presenter(), path, "Open File", crv::formats::kSiteFileMaxBytes, bytes))
+        return false;
     detail::followChosenFile(host_, path, fileTitle_);
     const UserDataRead read = readUserDataFile(bytes, patternMode_);
     data_ = read.data;

@@ -2,9 +2,9 @@
 // returns, and leaves the editor with the data it had, still working.
 #include <gtest/gtest.h>
 
-#include "crv/common/data_file_read.h"
 #include "crv/editors/rcvr_points_editor.h"
 #include "crv/editors/user_data_editor.h"
+#include "crv/formats/site_files.h"
 #include "crv/testing/special_files.h"
 #include "fake_host.h"
 
@@ -96,7 +96,7 @@ TEST(UnreadableFiles, PointsEditorOpenAndImportKeepTheList) {
 TEST(UnreadableFiles, AnOversizedFileIsRefused) {
     FakeHost host;
     const std::string big = host.folder + "big.pat";
-    test::writeBytes(big, std::string(crv::common::kSiteFileMaxBytes + 1, '1'));
+    test::writeBytes(big, std::string(crv::formats::kSiteFileMaxBytes + 1, '1'));
     UserDataEditor ed(host, true);
     host.openPaths = {big};
     EXPECT_FALSE(ed.Open());

@@ -6,12 +6,12 @@
 #include <ctime>
 #include <utility>
 
-#include "crv/common/data_file_read.h"
 #include "crv/common/dialog_services.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/output_housekeeping.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/case_file.h"
 #include "crv/formats/numbers.h"
 #include "crv/platform/text_file.h"
 
@@ -198,7 +198,7 @@ AfterCommand MainController::OpenCase() {
     // The case as it stands before the editor saves it: a run copy with
     // these bytes was made from this case file.
     const std::string opened = casePath();
-    auto read = crv::platform::readRegularFile(opened, kCaseFileMaxBytes);
+    auto read = crv::platform::readRegularFile(opened, crv::formats::kCaseFileMaxBytes);
     const std::optional<std::string> asOpened = read ? std::optional<std::string>(std::move(*read)) : std::nullopt;
     std::int32_t result = 1;
     s_.entries.EditDataFile(result);
@@ -243,7 +243,7 @@ bool MainController::resultsAreOf(const std::string& path, const std::optional<s
 void MainController::noteRun(const std::string& runFolder, const std::string& path) {
     lastRun_.reset();
     auto copy = SingleRunCopy(runFolder);
-    const auto bytes = crv::platform::readRegularFile(path, kCaseFileMaxBytes);
+    const auto bytes = crv::platform::readRegularFile(path, crv::formats::kCaseFileMaxBytes);
     // Only a copy of this very file is noted: a run refused before its copy
     // (the folder in use by another run) leaves whatever the folder held.
     if (copy && bytes && *copy == *bytes) lastRun_ = LastRun{AddBackslash(runFolder), path, std::move(*copy)};

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "crv/common/data_file_read.h"
 #include "crv/common/error_report.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/lat_lon.h"
@@ -202,7 +201,7 @@ void RunController::writeRFSrcReportsToCase(const SearchParams& record, float ra
 
         // The case file is a byte copy of the plot file; all three files
         // take their names only once all three are complete.
-        auto plotBytes = crv::platform::readRegularFile(plot->stagedPath(), crv::common::kCaseFileMaxBytes);
+        auto plotBytes = crv::platform::readRegularFile(plot->stagedPath(), crv::formats::kCaseFileMaxBytes);
         if (!plotBytes) throw detail::RunError(plotBytes.error());
         caseFile = std::make_unique<StagedFile>(casePath);
         caseFile->writeRaw(*plotBytes);

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "crv/common/data_file_read.h"
 #include "crv/common/file_system.h"
+#include "crv/formats/case_file.h"
 #include "crv/formats/facility_records.h"
 #include "crv/formats/numbers.h"
 #include "crv50.h"
@@ -92,7 +92,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 void copyFileReplacing(const std::string& from, const std::string& to) {
     if (sameFile(from, to)) throw RunError("A file cannot be copied onto itself: " + from);
-    auto bytes = crv::platform::readRegularFile(from, crv::common::kCaseFileMaxBytes);
+    auto bytes = crv::platform::readRegularFile(from, crv::formats::kCaseFileMaxBytes);
     if (!bytes) throw RunError("Cannot read " + from + ": " + bytes.error());
     if (auto copied = crv::platform::writeFileAtomic(to, *bytes); !copied) throw RunError(copied.error());
 }

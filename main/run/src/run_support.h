@@ -20,7 +20,6 @@ public:
 };
 
 inline constexpr char kCR = '\r';
-inline constexpr const char* kVersionLine = "CRV Version 5.0.6";
 
 // Every line of a text file (CR LF or LF); throws RunError when it cannot be read.
 std::vector<std::string> readLines(const std::string& path);

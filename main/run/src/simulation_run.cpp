@@ -4,8 +4,8 @@
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
-#include "crv/formats/case_file_upgrade.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
 #include "run_guard.h"
@@ -59,12 +59,13 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     };
     try {
         const std::string path = s_.state->DataFolder + caseFile;
-        const auto firstLines = detail::readLines(path);
-        const int version = crv::formats::GetFileVersion(firstLines.empty() ? std::string() : firstLines[0]);
-        if (version != 2) {
-            auto upgraded = crv::common::UpgradeDataFile(path, version);
-            if (!upgraded) throw detail::RunError(upgraded.error());
-        }
+        // Read once: an earlier layout is brought to the current one on disk
+        // (its backup beside it) before the copy is made of it.
+        const auto read = crv::formats::readCaseFile(path);
+        if (!read) throw detail::RunError("Cannot read " + path + ": " + read.error());
+        if (auto upgraded = crv::common::UpgradeDataFile(path, *read); !upgraded)
+            throw detail::RunError(upgraded.error());
+        const std::vector<std::string>& lines = *read->lines;
 
         const std::string header = "Running simulation for " + caseFile + ":" + kCR + kCR;
         std::int16_t status = 0, cases = 0;
@@ -132,7 +133,6 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
                                        " three-signal B1 interference found", &crv::binding::EngineApi::B1_3Sig));
         plan.steps.emplace_back([&] {
             // The ground step belongs to a VHF COM facility (type 8 on the navaid line).
-            const auto lines = detail::readLines(path);
             const std::string navaidLine = lines.size() >= 2 ? lines[1] : std::string();
             if (crv::formats::serviceVolumeType(navaidLine) != 8) return StepEnd::Next;
             progress.Initialize(header + "Checking for interference at ground facility...");

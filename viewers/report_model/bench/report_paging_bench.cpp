@@ -6,8 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "crv/formats/report_pages.h"
 #include "crv/viewers/report_files.h"
-#include "crv/viewers/report_pages.h"
+#include "crv/viewers/report_layout.h"
 
 int main() {
     namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ int main() {
     }
     const auto t0 = clock::now();
     const auto text = crv::viewers::readReport(path.string());
-    const auto pages = crv::viewers::ReportPages::paginate(*text, 55);
+    const auto pages = crv::formats::ReportPages::paginate(*text, 55);
     const auto first = crv::viewers::pageText(pages.pageLines(*text, 1), 55);
     const auto t1 = clock::now();
     std::size_t chars = first.size();

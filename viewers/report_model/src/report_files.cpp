@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "crv/common/data_file_read.h"
+#include "crv/formats/report_pages.h"
 #include "crv/platform/text_file.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +26,7 @@ std::vector<std::string> splitReportList(const std::string& fileList) {
 }
 
 platform::Expected<std::string> readReport(const std::string& path) {
-    return platform::readRegularFile(path, common::kReportMaxBytes);
+    return platform::readRegularFile(path, crv::formats::kReportMaxBytes);
 }
 
 std::string saveReportCopy(const std::string& source, const std::string& target) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "crv/viewers/report_pages.h"
+#include "crv/formats/report_pages.h"
 
 namespace crv::viewers {
 
 std::vector<PrintedPage> printedPages(std::string_view text, int fromPage, int toPage) {
     std::vector<PrintedPage> out;
-    const ReportPages pages = ReportPages::paginate(text, kPrintedLinesPerPage);
+    const auto pages = crv::formats::ReportPages::paginate(text, crv::formats::kPrintedLinesPerPage);
     for (int number = std::max(fromPage, 1); number <= std::min(toPage, pages.pageCount()); ++number)
         out.push_back({number, pages.pageLines(text, number)});
     return out;
@@ -29,7 +29,7 @@ PrintGeometry printGeometry(double dpiX, double dpiY, double pageWidth, double p
     g.left = r(marginX - offX);
     g.right = r(pageWidth - offX - marginX);
     g.top = r(marginY - offY);
-    g.lineHeight = r((pageHeight - 2 * marginY) / kPrintedLinesPerPage);
+    g.lineHeight = r((pageHeight - 2 * marginY) / crv::formats::kPrintedLinesPerPage);
     g.footerY = r((pageHeight - offY) - marginY / 2 - g.lineHeight);
     return g;
 }

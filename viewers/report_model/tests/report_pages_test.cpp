@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "crv/formats/report_pages.h"
 #include "crv/viewers/report_layout.h"
-#include "crv/viewers/report_pages.h"
 
 using namespace crv::viewers;
 
@@ -33,13 +33,13 @@ TEST(ReportPages, PagesByLineCountAndFormFeeds) {
         {"negative lines per page", numberedLines(3), -4, 3},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReportPages::paginate(c.text, c.linesPerPage).pageCount(), c.pages) << c.name;
+        EXPECT_EQ(crv::formats::ReportPages::paginate(c.text, c.linesPerPage).pageCount(), c.pages) << c.name;
     }
 }
 
 TEST(ReportPages, PageLinesStopAtFormFeedAndKeepText) {
     const std::string text = "one\r\ntwo\r\n\fthree\r\nfour\r\nfive\r\n";
-    const auto pages = ReportPages::paginate(text, 2);
+    const auto pages = crv::formats::ReportPages::paginate(text, 2);
     // The form-feed line after the full first page makes no page of its own.
     ASSERT_EQ(pages.pageCount(), 2);
     EXPECT_EQ(pages.pageLines(text, 1), (std::vector<std::string>{"one", "two"}));
@@ -50,7 +50,7 @@ TEST(ReportPages, PageLinesStopAtFormFeedAndKeepText) {
 
 TEST(ReportPages, MoreThan999PagesAreAllReachable) {
     const std::string text = numberedLines(1500 * 2);
-    const auto pages = ReportPages::paginate(text, 2);
+    const auto pages = crv::formats::ReportPages::paginate(text, 2);
     ASSERT_EQ(pages.pageCount(), 1500);
     EXPECT_EQ(pages.pageLines(text, 1500), (std::vector<std::string>{"L2999", "L3000"}));
     EXPECT_EQ(pageLabel(1500, pages.pageCount()), "Page 1500 of 1500");

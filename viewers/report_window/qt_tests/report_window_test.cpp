@@ -9,7 +9,6 @@
 #include "crv/testing/files.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
-#include "crv/viewers/report_pages.h"
 #include "crv/viewers/report_window/qt/frm_report.h"
 
 #include <QDir>

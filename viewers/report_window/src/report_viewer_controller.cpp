@@ -11,7 +11,9 @@ ReportQuestions reportQuestions(const std::string& fileList, bool autoPrint) {
     return {fileList.find('|') != std::string::npos, false};
 }
 
-int printedPageCount(std::string_view text) { return ReportPages::paginate(text, kPrintedLinesPerPage).pageCount(); }
+int printedPageCount(std::string_view text) {
+    return crv::formats::ReportPages::paginate(text, crv::formats::kPrintedLinesPerPage).pageCount();
+}
 
 void ReportViewerController::setList(const std::string& folder, const std::string& fileList) {
     folder_ = folder;
@@ -19,7 +21,7 @@ void ReportViewerController::setList(const std::string& folder, const std::strin
     files_ = splitReportList(fileList);
     current_ = files_.empty() ? 0 : 1;
     text_.clear();
-    pages_ = ReportPages::paginate(text_, lines_);
+    pages_ = crv::formats::ReportPages::paginate(text_, lines_);
     page_ = 1;
 }
 
@@ -34,12 +36,12 @@ std::string ReportViewerController::currentPath() const { return folder_ + curre
 std::optional<std::string> ReportViewerController::LoadFile() {
     page_ = 1;
     text_.clear();
-    pages_ = ReportPages::paginate(text_, lines_);
+    pages_ = crv::formats::ReportPages::paginate(text_, lines_);
     if (current_ < 1) return std::nullopt;
     auto text = readReport(currentPath());
     if (!text) return text.error();
     text_ = std::move(*text);
-    pages_ = ReportPages::paginate(text_, lines_);
+    pages_ = crv::formats::ReportPages::paginate(text_, lines_);
     return std::nullopt;
 }
 
@@ -104,7 +106,7 @@ void ReportViewerController::clear() {
     files_.clear();
     text_.clear();
     text_.shrink_to_fit();
-    pages_ = ReportPages::paginate(text_, lines_);
+    pages_ = crv::formats::ReportPages::paginate(text_, lines_);
     current_ = 0;
     page_ = 1;
 }

@@ -8,14 +8,17 @@
 // of a navaid search file share the navaid line's columns 1-69.
 //
 // The engine's case reader, the case data editor's model (which cuts each
-// line at the fields' columns here and checks the pieces against its field
-// dictionary), the search workflow that writes new cases and the sample
-// workspace read and write the lines through the columns and writers here.
+// line at the fields' columns here, checks the pieces against its field
+// dictionary and hands the values it holds to the writers here), the search
+// workflow that writes new cases and the sample workspace read and write the
+// lines through the columns and writers here. The file as a whole is
+// case_data_file.h's.
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crv/formats/columns.h"
 #include "crv/formats/version.h"
@@ -56,6 +59,10 @@ inline constexpr std::array kFields{identifier, runwayHeading,     frequency,   
 inline constexpr char kCheckedMark = '\x7f';
 inline constexpr int kCheckedMarkColumn = 71;
 }  // namespace navaid_line
+
+// True when the navaid line ends in the checked mark: the case passed the
+// editor's check when it was saved, and is offered for a run.
+bool hasCheckedMark(std::string_view navaidLine);
 
 // The navaid record the workflow passes from the navaid selection to the
 // RF-source search: the navaid line's columns 1-69, a blank, the back-course
@@ -145,6 +152,12 @@ struct DmsField {
     int degrees = 0, minutes = 0, seconds = 0;  // degrees may carry the sign themselves
     bool negative = false;                      // south or east
 };
+// A position in decimal degrees (north and west positive) as its field holds
+// it: whole seconds as every degrees-minutes-seconds text rounds them
+// (lat_lon.h's wholeDms), negative only when something is left to carry the
+// sign. Degrees beyond 32 bits, or a position that is no number, hold the
+// largest int, which no field has room for.
+DmsField dmsFieldOf(double degrees);
 
 struct NavaidLine {
     std::string identifier;
@@ -214,19 +227,28 @@ struct OptionsFault {
 };
 std::optional<OptionsLine> readOptionsValues(std::string_view line, OptionsFault* fault = nullptr);
 
-// The writers. Texts stand from their field's first column, padded or cut to
-// the field; numbers are rendered with the field's decimals (FormatField:
-// halves away from zero) and right-aligned. A value wider than its field is
-// cut as the case data editor cuts it; `cut`, when given, receives the name
-// of the first field that was, for writers that must never write one (""
-// when none was).
-std::string writeNavaidLine(const NavaidLine& line, NavaidMark mark, std::string* cut = nullptr);
-inline std::string writeNavaidLine(const NavaidLine& line, bool checkedMark, std::string* cut = nullptr) {
-    return writeNavaidLine(line, checkedMark ? NavaidMark::Checked : NavaidMark::None, cut);
+// A field a writer cut to its columns: its name and where it stands.
+struct FieldCut {
+    std::string name;
+    Columns columns{0, 0};
+};
+
+// The writers: the one rendering of every line of the case file, whoever
+// writes it (the case data editor, the new-case writer, the sample
+// workspace). Texts stand from their field's first column, padded or cut to
+// the field; numbers are rendered with the field's decimals (formatDecimal:
+// halves away from zero) and right-aligned; positions as dmsFieldText gives
+// them. A value wider than its field is cut to its first characters; `cuts`,
+// when given, receives every field that was, in column order (empty when
+// none was), so a writer that must never write one can refuse the line: the
+// editor cuts its texts and refuses a number, the sample refuses both.
+std::string writeNavaidLine(const NavaidLine& line, NavaidMark mark, std::vector<FieldCut>* cuts = nullptr);
+inline std::string writeNavaidLine(const NavaidLine& line, bool checkedMark, std::vector<FieldCut>* cuts = nullptr) {
+    return writeNavaidLine(line, checkedMark ? NavaidMark::Checked : NavaidMark::None, cuts);
 }
-std::string writeRfSourceLine(const RfSourceLine& line, std::string* cut = nullptr);
-std::string writeOptionsLine(const OptionsLine& line, std::string* cut = nullptr);
-std::string writeCaseLine(const CaseLine& line, std::string* cut = nullptr);
+std::string writeRfSourceLine(const RfSourceLine& line, std::vector<FieldCut>* cuts = nullptr);
+std::string writeOptionsLine(const OptionsLine& line, std::vector<FieldCut>* cuts = nullptr);
+std::string writeCaseLine(const CaseLine& line, std::vector<FieldCut>* cuts = nullptr);
 // The position field of a navaid or RF-source line: "  38 51 12", "-151 12 30";
 // `width` 9 for a latitude, 10 for a longitude.
 std::string dmsFieldText(const DmsField& field, int width);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crv/formats/columns.h"
 #include "crv/formats/version.h"
 #include "crv/platform/expected.h"
 
@@ -19,6 +20,22 @@ namespace crv::formats {
 // line; otherwise the last number of the version after "CRV Version" (trailing
 // blanks and a stray CR do not count), capped at 2.
 int GetFileVersion(std::string_view firstLine);
+
+// True when a run reads the file as it stands: its first line lies between
+// kEarliestRunVersionText and kVersionText, compared as 20-character fields
+// padded with blanks, byte by byte. An older file is upgraded first.
+bool isRunVersion(std::string_view firstLine);
+
+// The RF-source lines of the oldest layout, which the navaid line precedes
+// with no version line: the call sign and the frequency stand further right
+// than today, and the lines end at one whose columns 2-4 are "999".
+namespace oldest_rf_source_line {
+inline constexpr Columns callSign{6, 9};
+inline constexpr Columns frequency{11, 17};
+inline constexpr Columns endMark{2, 4};
+inline constexpr const char* kEndMark = "999";
+}  // namespace oldest_rf_source_line
+bool isOldestRfSourceEnd(std::string_view line);
 
 // The file brought to the current layout. Fails, naming the reason, when the
 // lines lack the RF-source terminator, the options line or the case line of

@@ -20,6 +20,17 @@ inline constexpr const char* kDegreeText = "\xB0";
 // kind 1 formats a latitude, any other kind a longitude.
 std::string FormatLatLon(double value, int kind, int fmt);
 
+// The size of a position in whole degrees, minutes and seconds, as every
+// degrees-minutes-seconds text of the system shows it (the display format 1
+// and the files' fields): the seconds rounded to the nearest whole one with
+// halves to the even one, judged to a millionth of a second (so that 59.5"
+// typed by a user is a half and not the 59.4999999999 the degree arithmetic
+// leaves of it), and 60 carried into the minutes and the degrees.
+struct WholeDms {
+    double degrees = 0, minutes = 0, seconds = 0;
+};
+WholeDms wholeDms(double value);
+
 // Reads every text FormatLatLon writes, and the data-file field: a first
 // character "-", "S" or "E" (either case) makes the value negative, "N" or "W"
 // positive; then degrees, minutes and seconds separated by blanks or the

@@ -4,5 +4,8 @@
 namespace crv::formats {
 
 inline constexpr const char* kVersionText = "CRV Version 5.0.6";
+// The earliest version whose case files a run reads without an upgrade: from
+// it on, the lines hold their fields where the current layout has them.
+inline constexpr const char* kEarliestRunVersionText = "CRV Version 5.0.2";
 
 }  // namespace crv::formats

@@ -1,10 +1,11 @@
 #pragma once
 // Bringing a case data file of an earlier layout to the current one on disk,
-// keeping the file as it was beside it. The lines are converted by the case
-// file's unit (crv/formats/case_file_upgrade.h).
+// keeping the file as it was beside it. The file is read, and its lines
+// converted, once by the case file's unit (crv/formats/case_data_file.h).
 #include <string>
 #include <string_view>
 
+#include "crv/formats/case_data_file.h"
 #include "crv/platform/expected.h"
 
 namespace crv::common {
@@ -13,11 +14,12 @@ namespace crv::common {
 // the file name ("case_old.dat"), or appended when the name has none.
 std::string backupName(std::string_view path);
 
-// Rewrites the case data file in the current layout and keeps the file as it
-// was beside it. Nothing is written unless the whole file converts; an
-// existing backup is kept (the new one then takes the first free name
-// "_old2", "_old3", ...); the file itself is replaced atomically, so it is
-// either the old file or the whole new one. Version 2 leaves the file alone.
-crv::platform::Expected<void> UpgradeDataFile(const std::string& path, int version);
+// Rewrites the case data file `path`, as `file` read it, in the current
+// layout (file.lines) and keeps the bytes it read beside it. Nothing is
+// written unless the whole file converted; an existing backup is kept (the
+// new one then takes the first free name "_old2", "_old3", ...); the file
+// itself is replaced atomically, so it is either the old file or the whole
+// new one. A file of the current layout (version 2) is left alone.
+crv::platform::Expected<void> UpgradeDataFile(const std::string& path, const crv::formats::CaseFile& file);
 
 }  // namespace crv::common

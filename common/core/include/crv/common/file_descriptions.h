@@ -6,11 +6,10 @@
 //   CC____A2.plt  CC____B2.plt  CC__A2B2.plt   one station (A2/B2)
 //   CC_DD___.plt                               two-signal B1
 //   CC_DD_EE.plt                               three-signal B1
+// The codes are read by the one rule of crv/formats/result_names.h.
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "crv/formats/result_names.h"
 
 namespace crv::common {
 
@@ -23,15 +22,11 @@ struct StationTables {
     std::array<std::string, kStationCodes> StationTips;
 };
 
-// The codes of the result plot names, as the engine writes them: the one
-// rule of crv/formats/result_names.h.
-using crv::formats::DecodeBase36;
-using crv::formats::EncodeBase36;
-
 // Fills both tables from `folder` + "Rfi.plt" (any letter case), after
 // clearing them, so a folder never shows the stations of the one before.
-// A missing, empty or unreadable file gives numeric placeholders from the
-// station after the last one read: names i right-aligned in 4, tips i.
+// The stations are the case file unit's (crv/formats/case_data_file.h), in
+// either layout. A missing, empty or unreadable file, or one without a
+// navaid line, gives numeric placeholders: names i right-aligned in 4, tips i.
 void ReadStationNames(StationTables& tables, const std::string& folder);
 
 // The "Description" column of the file browser, from the file name alone.

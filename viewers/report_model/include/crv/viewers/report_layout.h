@@ -1,6 +1,11 @@
 #pragma once
-// Sizes of the report window and its screen font, in twips (1/1440 inch).
+// The report window's screen pages: their sizes and the screen font's, in
+// twips (1/1440 inch), and the text and labels the window shows of a page.
+// The pages themselves are the report files' own paging
+// (crv/formats/report_pages.h), on screen and on paper.
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace crv::viewers {
 
@@ -18,5 +23,13 @@ int lineTwipsFor(int workAreaHeightTwips, int heightOverheadTwips, int marginOve
 // font whose height does not grow cannot hang the viewer.
 int growFontPixels(int startPixels, int lineTwips, const std::function<int(int)>& heightOfPixels,
                    int maxPixels = 200);
+
+// Text of a screen page as the text area shows it: lines joined by CR LF, the
+// last line of a full page without a line break.
+std::string pageText(const std::vector<std::string>& lines, int linesPerPage);
+
+// "Page n of m" and "Report n of m"; a report without pages reads "Page 1 of 0".
+std::string pageLabel(int currentPage, int pageCount);
+std::string reportLabel(int currentReport, int reportCount);
 
 }  // namespace crv::viewers

@@ -3,7 +3,8 @@
 // the current report and page, the texts of the labels and the caption,
 // which buttons are enabled, what Page Up and Page Down do, the print range
 // in printed pages and Save As. The window (frmReport) shows it.
-#include "crv/viewers/report_pages.h"
+#include "crv/formats/report_pages.h"
+#include "crv/viewers/report_layout.h"
 #include "crv/viewers/report_print.h"
 
 #include <optional>
@@ -86,9 +87,9 @@ private:
     std::vector<std::string> files_;
     int current_ = 0;
     int page_ = 1;
-    int lines_ = kPrintedLinesPerPage;
+    int lines_ = crv::formats::kPrintedLinesPerPage;
     std::string text_;
-    ReportPages pages_;
+    crv::formats::ReportPages pages_;
 };
 
 }  // namespace crv::viewers

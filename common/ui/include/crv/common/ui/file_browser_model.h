@@ -51,9 +51,10 @@ bool startSortAscending(int kind);
 std::string formatDateTime(std::time_t t);
 std::string formatDate(std::time_t t);
 
-// A case file the case editor has passed: the line after the "CRV Version"
-// line (or the first line of an old file without one) ends in the character
-// 127. A file that cannot be read is not one.
+// A case file the case editor has passed: its navaid line ends in the
+// checked mark, as the case file unit reads it (crv/formats/case_data_file.h;
+// the first line of an old file without a version line). A file that cannot
+// be read is not one.
 bool isFinishedCaseFile(const std::string& path);
 
 struct FileItem {
