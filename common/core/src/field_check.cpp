@@ -6,6 +6,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
+#include "crv/platform/code_page.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::common {
@@ -124,7 +125,7 @@ KeyVerdict FilterKeyPress(FieldCheck& field, std::int16_t& keyCode) {
         return KeyVerdict::Rejected;
     }
     if (keyCode == 8 || keyCode == 46 || field.kind == kFieldFree) return KeyVerdict::Passed;
-    const char c = upperCodePage(static_cast<char>(keyCode & 0xFF));
+    const char c = crv::platform::upperCodePage(static_cast<char>(keyCode & 0xFF));
     auto accept = [&] {
         keyCode = static_cast<std::int16_t>(static_cast<unsigned char>(c));
         return KeyVerdict::Passed;

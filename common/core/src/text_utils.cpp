@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "crv/platform/code_page.h"
+
 namespace crv::common {
 
 int LastPos(std::string_view text, std::string_view search) {
@@ -21,6 +23,18 @@ std::string RemoveBackslash(std::string_view path) {
     return std::string(path);
 }
 
+namespace {
+
+// True when a cut at `at` would split a character of a name: the text is
+// shown with each well-formed UTF-8 sequence as one character.
+bool splitsACharacter(std::string_view text, std::size_t at) {
+    for (std::size_t back = 1; back <= 3 && back <= at; ++back)
+        if (crv::platform::utf8SequenceAt(text, at - back) > back) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string ShortenPath(const TextMeasure& measure, std::string_view path, double maxWidth) {
     if (measure(path) <= maxWidth) return std::string(path);
     std::string result(path);
@@ -30,6 +44,7 @@ std::string ShortenPath(const TextMeasure& measure, std::string_view path, doubl
         result = tail;
         if (measure(tail) < maxWidth) {
             for (int k = p - 2; k >= 0; --k) {
+                if (splitsACharacter(path, static_cast<std::size_t>(k))) continue;
                 std::string candidate = std::string(path.substr(0, static_cast<std::size_t>(k))) + tail;
                 if (measure(candidate) <= maxWidth) {
                     result = candidate;
@@ -41,23 +56,12 @@ std::string ShortenPath(const TextMeasure& measure, std::string_view path, doubl
     if (measure(result) > maxWidth) {
         std::string base = result;
         for (auto n = static_cast<long>(base.size()) - 1; n >= 0; --n) {
+            if (splitsACharacter(base, static_cast<std::size_t>(n))) continue;
             result = base.substr(0, static_cast<std::size_t>(n)) + "...";
             if (measure(result) <= maxWidth || n == 0) break;
         }
     }
     return result;
-}
-
-char upperCodePage(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    // The accented letters stand as in Latin-1, each capital 0x20 below its
-    // small letter (the division sign and sharp s between them have none);
-    // the code page's own pairs in 0x80-0x9F are 0x10 apart, and y with
-    // diaeresis has its capital there.
-    if ((b >= 0xE0 && b <= 0xFE && b != 0xF7) || (b >= 'a' && b <= 'z')) return static_cast<char>(b - 0x20);
-    if (b == 0x9A || b == 0x9C || b == 0x9E) return static_cast<char>(b - 0x10);
-    if (b == 0xFF) return static_cast<char>(0x9F);
-    return c;
 }
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

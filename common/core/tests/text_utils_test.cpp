@@ -58,6 +58,11 @@ TEST(ShortenPath, KeepsTheTailAndAsMuchOfTheStartAsFits) {
     EXPECT_EQ(ShortenPath(chars, "/home/user/case.dat", 15), "/ho.../case.dat");
     // Not even the tail fits: cut at the end.
     EXPECT_EQ(ShortenPath(chars, "/home/user/averyveryverylongname.dat", 10), ".../ave...");
+    // A name's UTF-8 character (a umlaut, two bytes) is kept whole or cut whole.
+    EXPECT_EQ(ShortenPath(chars, "/h\xC3\xA4\xC3\xA4x/case.dat", 15), "/h.../case.dat");
+    EXPECT_EQ(ShortenPath(chars, "/home/user/\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4.dat", 10), ".../\xC3\xA4...");
+    // A byte that is no UTF-8 is a character of its own.
+    EXPECT_EQ(ShortenPath(chars, "/h\xE4\xE4\xE4xy/case.dat", 15), "/h\xE4.../case.dat");
 }
 
 TEST(CaseInsensitiveNames, CompareAsciiLettersWithoutCase) {

@@ -1,5 +1,6 @@
 #include "crv/common/drawing/metafile_export.h"
 #include "crv/common/drawing/qt/qt_output.h"
+#include "crv/platform/code_page.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -50,7 +51,7 @@ void CopyPlotToClipboard(const EnhancedMetafile& metafile, const QImage& picture
 
 platform::Expected<void> printMetafile(QPrinter& printer, const EnhancedMetafile& metafile,
                                        const std::string& jobName) {
-    printer.setDocName(QString::fromStdString(jobName));
+    printer.setDocName(QString::fromStdU16String(platform::decodeShownText(jobName)));  // names a file
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) return platform::makeError("The printer could not start \"" + jobName + "\".");

@@ -1,5 +1,6 @@
 #include "crv/common/drawing/flood_fill.h"
 #include "crv/common/drawing/qt/qt_output.h"
+#include "crv/platform/code_page.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -73,7 +74,7 @@ private:
         if (emPx <= 0.0) return;
         const QFont f = qtFontFor(font_, emPx);
         const QFontMetricsF fm(f, painter_.device());
-        const std::u16string u = decodeText(c.text);
+        const std::u16string u = platform::decodeShownText(c.text);
         const QString s = QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
         const QPointF anchor = map(c.anchor);
         const TextOrigin o =
@@ -134,7 +135,7 @@ private:
         const QFont f = qtFontFor(font_, emPx);
         const QFontMetricsF fm(f);
         double w = 0.0;
-        for (char ch : text) w = std::max(w, fm.horizontalAdvance(QChar::fromLatin1(ch)));
+        for (char ch : text) w = std::max(w, fm.horizontalAdvance(QChar(platform::codePageChar(ch))));
         const int W = static_cast<int>(std::ceil(w)) + 2, H = static_cast<int>(std::ceil(fm.height())) + 2;
         QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -143,7 +144,7 @@ private:
         p.setFont(f);
         p.setPen(qtColour(textColour_));
         for (char ch : text) {
-            const QString s(QChar::fromLatin1(ch));
+            const QString s(QChar(platform::codePageChar(ch)));
             p.drawText(QPointF((W - fm.horizontalAdvance(s)) / 2.0, (H - fm.height()) / 2.0 + fm.ascent()), s);
         }
         p.end();

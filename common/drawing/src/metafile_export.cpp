@@ -2,6 +2,7 @@
 
 #include "crv/common/drawing/emf_writer.h"
 #include "crv/common/drawing/page.h"
+#include "crv/platform/code_page.h"
 
 #include <cmath>
 #include <type_traits>
@@ -53,7 +54,7 @@ private:
         h.deviceMmY = kReferenceHeightMm;
         // The description is stored as given; make sure it ends in the NUL
         // pair the format asks for.
-        h.description = decodeText(mf.description);
+        h.description = platform::decodeShownText(mf.description);
         if (!h.description.empty()) {
             while (h.description.size() < 2 || h.description[h.description.size() - 1] != u'\0' ||
                    h.description[h.description.size() - 2] != u'\0') {
@@ -70,7 +71,7 @@ private:
         pen_ = h;
     }
     void play(const rec::SelectFont& c) {
-        const std::uint32_t h = writer_.createFont(c.font, decodeText(c.font.face));
+        const std::uint32_t h = writer_.createFont(c.font, platform::decodeShownText(c.font.face));
         writer_.selectObject(h);
         if (font_) writer_.deleteObject(font_);
         font_ = h;
@@ -81,12 +82,12 @@ private:
     void play(const rec::LineTo& c) { writer_.lineTo(c.to); }
 
     void play(const rec::Text& c) {
-        const std::u16string text = decodeText(c.text);
+        const std::u16string text = platform::decodeShownText(c.text);
         std::uint32_t rotated = 0;
         Font font = currentFont_;
         if (c.angleDeg != 0.0) {
             font.escapement = font.orientation = roundToInt32(c.angleDeg * 10.0, "A text angle");
-            rotated = writer_.createFont(font, decodeText(font.face));
+            rotated = writer_.createFont(font, platform::decodeShownText(font.face));
             writer_.selectObject(rotated);
         }
         // Measured on the reference device in the font's own shape, then
@@ -102,8 +103,8 @@ private:
             const double a = i < ext.advances.size() ? ext.advances[i] : 0.0;
             dx.push_back(roundToInt32(a / xScale_, "A character advance"));
         }
-        writer_.extTextOut({roundToInt32(o.x, "A text position"), roundToInt32(o.y, "A text position")}, text,
-                           dx, exScale_, eyScale_);
+        writer_.extTextOut({roundToInt32(o.x, "A text position"), roundToInt32(o.y, "A text position")}, text, dx,
+                           exScale_, eyScale_);
         if (rotated) {
             writer_.selectObject(font_ ? font_ : emf::kStockSystemFont);
             writer_.deleteObject(rotated);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -64,10 +65,10 @@ EnhancedMetafile samplePlot() {
 TEST(EnhancedMetafile, HeaderSizesCountsAndAlignment) {
     const std::vector<std::uint8_t> b = encodeEnhancedMetafile(samplePlot(), FixedMetrics());
     ASSERT_GE(b.size(), 108u);
-    EXPECT_EQ(u32At(b, 0), 1u);              // header record
-    EXPECT_EQ(u32At(b, 40), 0x464D4520u);    // " EMF"
+    EXPECT_EQ(u32At(b, 0), 1u);            // header record
+    EXPECT_EQ(u32At(b, 40), 0x464D4520u);  // " EMF"
     EXPECT_EQ(u32At(b, 44), 0x10000u);
-    EXPECT_EQ(u32At(b, 48), b.size());       // nBytes
+    EXPECT_EQ(u32At(b, 48), b.size());  // nBytes
     // Frame in 0.01 mm: 33333 x 25000 for a 640 x 480 surface.
     EXPECT_EQ(i32At(b, 24), 0);
     EXPECT_EQ(i32At(b, 32), 33333);
@@ -110,10 +111,10 @@ TEST(EnhancedMetafile, MappingRecordsFollowTheHeader) {
     // SETMAPMODE anisotropic, SETWINDOWEXTEX 7500 x 10000, SETVIEWPORTEXTEX
     // 1260 x 945 (0x4EC, 0x3B1), SETBKMODE transparent.
     const std::uint8_t expected[] = {
-        0x11, 0, 0, 0, 0x0C, 0, 0, 0, 0x08, 0,    0,    0,                              //
-        0x09, 0, 0, 0, 0x10, 0, 0, 0, 0x4C, 0x1D, 0,    0, 0x10, 0x27, 0, 0,            //
-        0x0B, 0, 0, 0, 0x10, 0, 0, 0, 0xEC, 0x04, 0,    0, 0xB1, 0x03, 0, 0,            //
-        0x12, 0, 0, 0, 0x0C, 0, 0, 0, 0x01, 0,    0,    0,
+        0x11, 0, 0, 0, 0x0C, 0, 0, 0, 0x08, 0,    0, 0,                    //
+        0x09, 0, 0, 0, 0x10, 0, 0, 0, 0x4C, 0x1D, 0, 0, 0x10, 0x27, 0, 0,  //
+        0x0B, 0, 0, 0, 0x10, 0, 0, 0, 0xEC, 0x04, 0, 0, 0xB1, 0x03, 0, 0,  //
+        0x12, 0, 0, 0, 0x0C, 0, 0, 0, 0x01, 0,    0, 0,
     };
     ASSERT_GE(b.size(), at + sizeof expected);
     EXPECT_EQ(std::memcmp(b.data() + at, expected, sizeof expected), 0);
@@ -190,12 +191,38 @@ TEST(TextOrigin, AlignmentsAndAngles) {
     EXPECT_NEAR(at(5, 90).y, 550, 1e-9);
 }
 
-TEST(DecodeText, Utf8OrWindows1252) {
-    EXPECT_EQ(decodeText("Az 12"), u"Az 12");
-    EXPECT_EQ(decodeText("10\xC2\xB0"), u"10\u00B0");           // UTF-8 degree sign
-    EXPECT_EQ(decodeText("10\xB0"), u"10\u00B0");               // Windows-1252 degree sign
-    EXPECT_EQ(decodeText("\x80 5"), u"\u20AC 5");               // Windows-1252 euro
-    EXPECT_EQ(decodeText(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
+// A drawn label reads as the windows show a caption: a file name's UTF-8
+// characters and the data files' Windows-1252 bytes, each where it stands,
+// also both in one label.
+TEST(EnhancedMetafile, TextsAreWrittenAsTheWindowsShowThem) {
+    const struct {
+        std::string drawn;
+        std::u16string written;
+    } cases[] = {
+        {"Az 12", u"Az 12"},
+        {"10\xC2\xB0", u"10\u00B0"},                        // UTF-8 degree sign
+        {"10\xB0", u"10\u00B0"},                            // Windows-1252 degree sign
+        {"\x80 5", u"\u20AC 5"},                            // Windows-1252 euro
+        {"F\xC3\xA4.plt 10\xB0", u"F\u00E4.plt 10\u00B0"},  // a name and a degree sign
+        {"\x81\xC3\xA4", u"\u0081\u00E4"},                  // an undefined byte beside a name
+        {"\xE0\x80\xAF", u"\u00E0\u20AC\u00AF"},            // an overlong form is no UTF-8
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        auto plot = BeginPlot({640, 480}, true, std::string("Corvane\0T\0\0", 12));
+        SetWorldWindow(*plot, {0, 7500, 0, 10000});
+        SetPlotFont(*plot->metafile(), 0.2, "");
+        PlotText(*plot->metafile(), c.drawn, 2000, 4000, 0, 0);
+        const std::vector<std::uint8_t> b = encodeEnhancedMetafile(*EndPlot(std::move(plot)).metafile, FixedMetrics());
+        const std::vector<Record> records = walk(b);
+        const auto text = std::find_if(records.begin(), records.end(), [](const Record& r) { return r.type == 84; });
+        ASSERT_NE(text, records.end()) << c.drawn;
+        const std::uint32_t count = u32At(b, text->at + 44), off = u32At(b, text->at + 48);
+        std::u16string written;
+        for (std::uint32_t i = 0; i < count; ++i)
+            written.push_back(static_cast<char16_t>(b[text->at + off + 2 * i] | b[text->at + off + 2 * i + 1] << 8));
+        EXPECT_EQ(written, c.written) << c.drawn;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "crv/common/ui/qt/file_browser_list_model.h"
 
-#include <QFile>
-
 #include "crv/common/ui/qt/qt_text.h"
 
 namespace crv::common::ui {
@@ -27,7 +25,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             // File names are the file system's; everything else is read from the data files.
-            if (column == BrowserColumn::FileName) return QFile::decodeName(QByteArray::fromStdString(item.name));
+            if (column == BrowserColumn::FileName) return pathToQt(item.name);
             return toQt(browser_.cellText(item, column));
         case Qt::ToolTipRole:
             if (item.tip.empty()) return {};
@@ -42,7 +40,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     const BrowserColumn column = columns_[static_cast<std::size_t>(section)];
-    if (role == Qt::DisplayRole) return QString::fromStdString(columnTitle(column));
+    if (role == Qt::DisplayRole) return toQt(columnTitle(column));
     if (role == Qt::TextAlignmentRole && column == BrowserColumn::Size)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -24,6 +22,7 @@
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/common/ui/qt/qt_text.h"
 
 static void initDialogsHelp() { Q_INIT_RESOURCE(dialogs_help); }
 
@@ -36,9 +35,6 @@ constexpr int kToolTipMs = 5000;
 // Kind 4's column widths: 2280 and 840 twips at 15 twips a pixel.
 constexpr int kDescriptionWidth4 = 152;
 constexpr int kSizeWidth4 = 56;
-
-std::string toPath(const QString& s) { return QFile::encodeName(s).toStdString(); }
-QString fromPath(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 // Where a folder goes among its listed brothers: by name regardless of case,
 // as the listing sorts them.
@@ -146,7 +142,7 @@ void frmFileSel::ShowFiles(int Kind, bool Reload) {
     }
     cboFileTypes_->setCurrentIndex(model_.typeIndex());
     refreshTree(ftvFolder_->topLevelItem(0));
-    selectFolder(fromPath(crv::common::RemoveBackslash(folder)));
+    selectFolder(pathToQt(crv::common::RemoveBackslash(folder)));
     if (reload) {
         for (int c = 0; c < savedWidths_.size() && c < list_.columnCount(); ++c)
             lvwFiles_->setColumnWidth(c, savedWidths_[c]);
@@ -164,10 +160,10 @@ void frmFileSel::ShowFiles(int Kind, bool Reload) {
 
 void frmFileSel::setUpKind() {
     const KindSetup& setup = kindSetup(model_.FileKind());
-    setWindowTitle(QString::fromStdString(setup.caption));
+    setWindowTitle(toQt(setup.caption));
     const QSignalBlocker block(cboFileTypes_);
     cboFileTypes_->clear();
-    for (const FileType& t : setup.types) cboFileTypes_->addItem(QString::fromStdString(t.label));
+    for (const FileType& t : setup.types) cboFileTypes_->addItem(toQt(t.label));
     lvwFiles_->setSelectionMode(setup.multiple ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
 }
@@ -226,7 +222,7 @@ QTreeWidgetItem* frmFileSel::itemFor(const QString& path) {
                                      .toString()
                                      .chopped(item->data(0, kPathRole).toString().endsWith(QLatin1Char('/')) ? 1 : 0) +
                                  QLatin1Char('/') + part;
-            if (!QFileInfo(full).isDir()) break;  // the deepest folder that exists
+            if (!isFolder(pathFromQt(full))) break;  // the deepest folder that exists
             next = folderItem(part, full);
             item->insertChild(sortedPosition(item, part), next);
         }
@@ -244,12 +240,14 @@ void frmFileSel::populate(QTreeWidgetItem* item) {
     item->setData(0, kPathRole + 1, true);
     QString base = item->data(0, kPathRole).toString();
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-    const QStringList dirs = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QStringList dirs;
+    for (const std::string& name : subfolderNames(pathFromQt(base))) dirs << pathToQt(name);
+    dirs.sort(Qt::CaseInsensitive);
     const QSignalBlocker block(ftvFolder_);
     for (int i = item->childCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* child = item->child(i);
         // A hidden folder shown because it was asked for stays while it exists.
-        if (!dirs.contains(child->text(0)) && !QFileInfo(child->data(0, kPathRole).toString()).isDir())
+        if (!dirs.contains(child->text(0)) && !isFolder(pathFromQt(child->data(0, kPathRole).toString())))
             delete item->takeChild(i);
     }
     for (const QString& d : dirs) {
@@ -279,21 +277,18 @@ void frmFileSel::selectFolder(const QString& path) {
 }
 
 void frmFileSel::folderSelected(const QString& path) {
-    model_.selectFolder(toPath(path));
+    model_.selectFolder(pathFromQt(path));
     showList();
 }
 
 void frmFileSel::showHeading() {
     const QFontMetricsF fm(lblContents_->font());
-    const auto measure = [&fm](std::string_view s) {
-        return fm.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-    };
+    const auto measure = [&fm](std::string_view s) { return fm.horizontalAdvance(pathToQt(s)); };
     const std::string folder = crv::common::RemoveBackslash(model_.SelPath());
     const double width = std::max(40, lblContents_->width() - 4);
-    lblContents_->setText(
-        tr("&Contents of") + QLatin1Char('\n') +
-        QString::fromStdString(crv::common::ShortenPath(measure, folder.empty() ? "/" : folder, width)));
-    lblContents_->setToolTip(fromPath(folder));
+    lblContents_->setText(tr("&Contents of") + QLatin1Char('\n') +
+                          pathToQt(crv::common::ShortenPath(measure, folder.empty() ? "/" : folder, width)));
+    lblContents_->setToolTip(pathToQt(folder));
 }
 
 void frmFileSel::showList() {
@@ -342,7 +337,7 @@ void frmFileSel::headerClicked(int section) {
         if (std::find(selected.begin(), selected.end(), items[r].name) != selected.end())
             selection.select(list_.index(static_cast<int>(r), 0),
                              list_.index(static_cast<int>(r), list_.columnCount() - 1));
-        if (fromPath(items[r].name) == current)
+        if (pathToQt(items[r].name) == current)
             lvwFiles_->selectionModel()->setCurrentIndex(list_.index(static_cast<int>(r), 0),
                                                          QItemSelectionModel::NoUpdate);
     }

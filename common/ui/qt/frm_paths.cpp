@@ -19,6 +19,7 @@
 #include "crv/common/ui/qt/dialog_buttons.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/qt_text.h"
 
 static void initDialogsHelp() { Q_INIT_RESOURCE(dialogs_help); }
 
@@ -26,25 +27,23 @@ namespace crv::common::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 // The common folder question, so one seam scripts it everywhere.
 std::string chooseFolder(QWidget* parent, const std::string& title, const std::string& start) {
-    return BrowseForFolder(parent, qs(title), qs(start)).toStdString();
+    return pathFromQt(BrowseForFolder(parent, toQt(title), pathToQt(start)));
 }
 
 std::string chooseFile(QWidget* parent, const std::string& title, const std::string& folder,
                        const std::string& fileName) {
     const std::unique_ptr<QFileDialog> dialog = makeDatabaseFileDialog(parent, title, folder, fileName);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
-    return dialog->selectedFiles().front().toStdString();
+    return pathFromQt(dialog->selectedFiles().front());
 }
 
 }  // namespace
 
 std::unique_ptr<QFileDialog> makeDatabaseFileDialog(QWidget* parent, const std::string& title,
                                                     const std::string& folder, const std::string& fileName) {
-    auto dialog = std::make_unique<QFileDialog>(parent, qs(title), qs(folder));
+    auto dialog = std::make_unique<QFileDialog>(parent, toQt(title), pathToQt(folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ReadOnly);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -52,7 +51,7 @@ std::unique_ptr<QFileDialog> makeDatabaseFileDialog(QWidget* parent, const std::
     // Database files come as "FMALL.dat" or "fmall.DAT": the filter ignores letter case.
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
     dialog->setNameFilters({QStringLiteral("Data Files (*.dat)"), QStringLiteral("All Files (*)")});
-    if (!fileName.empty()) dialog->selectFile(qs(fileName));
+    if (!fileName.empty()) dialog->selectFile(pathToQt(fileName));
     fitFileDialog(dialog.get());
     return dialog;
 }
@@ -61,16 +60,14 @@ PathLabel::PathLabel(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePol
 
 void PathLabel::setPath(const std::string& path) {
     path_ = path;
-    setToolTip(qs(path));
+    setToolTip(pathToQt(path));
     update();
 }
 
 QString PathLabel::shownText() const {
     const QFontMetricsF fm(font());
-    const auto measure = [&fm](std::string_view s) {
-        return fm.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-    };
-    return qs(crv::common::ShortenPath(measure, path_, std::max(0, width() - 4)));
+    const auto measure = [&fm](std::string_view s) { return fm.horizontalAdvance(pathToQt(s)); };
+    return pathToQt(crv::common::ShortenPath(measure, path_, std::max(0, width() - 4)));
 }
 
 QSize PathLabel::sizeHint() const { return {360, fontMetrics().height() + 6}; }
@@ -100,7 +97,7 @@ frmPaths::frmPaths(crv::common::AppState& state, crv::platform::SettingsStore& s
     QVBoxLayout* pageLayouts[2] = {new QVBoxLayout(pages[0]), new QVBoxLayout(pages[1])};
     for (int i = 0; i < kPathCount; ++i) {
         const int page = PathsModel::isFolder(i) ? 1 : 0;
-        auto* frame = new QGroupBox(qs(PathsModel::frameCaption(i)), pages[page]);
+        auto* frame = new QGroupBox(toQt(PathsModel::frameCaption(i)), pages[page]);
         auto* row = new QHBoxLayout(frame);
         auto* label = new PathLabel(frame);
         auto* button = new QPushButton(tr("Change..."), frame);

@@ -146,6 +146,10 @@ private slots:
         QCOMPARE(ui::pathToQt("/D\xC3\xA4t\xC3\xA4 F\xC3\xB6lder/Big Copy \xC3\xA4.dat"),
                  "/D" + aUml + "t" + aUml + " F" + oUml + "lder/Big Copy " + aUml + ".dat");
         QCOMPARE(ui::pathFromQt("/D" + aUml + "t" + aUml + "/x.dat"), std::string("/D\xC3\xA4t\xC3\xA4/x.dat"));
+        // A name that is not UTF-8 (written by a program of another code
+        // page) still names its file when it comes back.
+        for (const std::string path : {"/d/caf\xE9.dat", "/d/\xC3/\xFF\xFE", "/d/\xC0\xAF\xED\xA0\x80.dat"})
+            QCOMPARE(ui::pathFromQt(ui::pathToQt(path)), path);
         struct Case {
             std::string bytes;
             QString shown;
@@ -174,6 +178,10 @@ private slots:
         QCOMPARE(menu.entry(0)->text(), "Big Copy " + aUml + ".dat");
         menu.entry(0)->trigger();
         QCOMPARE(ui::pathFromQt(opened), std::string("/D\xC3\xA4t\xC3\xA4/Big Copy \xC3\xA4.dat"));
+        ui::AddRecentFile(state, "/D\xC3\xA4t\xC3\xA4/caf\xE9.dat", store);
+        QCOMPARE(menu.entry(0)->text(), QString("caf") + QChar(0xE9) + ".dat");
+        menu.entry(0)->trigger();
+        QCOMPARE(ui::pathFromQt(opened), std::string("/D\xC3\xA4t\xC3\xA4/caf\xE9.dat"));
     }
 
     void checkDatabasesWarnsThroughThePresenter() {

@@ -10,9 +10,15 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <ctime>
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/common/ui/qt/qt_text.h"
+#include "crv/testing/files.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
 #include "file_browser_fixture.h"
@@ -274,6 +280,48 @@ private slots:
                      qPrintable(QString("%1 < %2").arg(list->columnWidth(2)).arg(list->header()->sectionSizeHint(2))));
         });
         dlg.ShowFiles(3);
+    }
+
+    // Names are bytes: a folder and a file whose names are not UTF-8 (a
+    // Windows-1252 e acute beside a UTF-8 a umlaut) are opened, listed and
+    // handed back byte for byte, as the folder tree lists what is there.
+    void namesThatAreNotUtf8ComeBackAsTheyWere() {
+        browser_test::Folders f;
+        const std::string root = crv::common::ui::pathFromQt(f.root.path());
+        const std::string folder = root + "/caf\xE9 \xC3\xA4";
+        const std::string plot = "\xE9t\xE9 01____A2.plt";
+        // Qt's own clean-up cannot reach names that are not UTF-8.
+        struct Removed {
+            std::string path;
+            ~Removed() { std::filesystem::remove_all(path); }
+        } removed{folder};
+        for (const std::string& d : {folder, folder + "/\xFF sub", folder + "/.hidden", root + "/Elsewhere"})
+            QVERIFY(::mkdir(d.c_str(), 0700) == 0);
+        QVERIFY(::symlink((root + "/Elsewhere").c_str(), (folder + "/Link").c_str()) == 0);
+        crv::testing::writeBytes(folder + "/" + plot, "plot");
+        crv::testing::writeBytes(folder + "/Rfi.txt", "report");
+        f.state.OutputFolder = folder + "/";
+        frmFileSel dlg(f.state);
+        dlg.setRunner([&](frmFileSel& d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QTreeWidgetItem* current = d.folderTree()->currentItem();
+            QCOMPARE(crv::common::ui::pathFromQt(current->data(0, Qt::UserRole).toString()), folder);
+            QCOMPARE(crv::common::ui::pathFromQt(current->text(0)), std::string("caf\xE9 \xC3\xA4"));
+            QCOMPARE(crv::common::ui::pathFromQt(d.contentsLabel()->toolTip()), folder);
+            current->setExpanded(true);
+            QStringList children;
+            for (int i = 0; i < current->childCount(); ++i) children << current->child(i)->text(0);
+            QCOMPARE(children, (QStringList{"Link", crv::common::ui::pathToQt("\xFF sub")}));
+            d.fileTypes()->setCurrentIndex(1);  // the plots
+            QCOMPARE(d.listedNames(), QStringList{crv::common::ui::pathToQt(plot)});
+            crv::testing::saveSnapshot(&d, "common/frmFileSel_names_not_utf8");
+            clickRow(d.fileList(), 0);
+            d.okButton()->click();
+        });
+        dlg.ShowFiles(3);
+        QCOMPARE(dlg.SelPath(), folder + "/");
+        QCOMPARE(dlg.SelFile(), plot);
     }
 
     void emptyFolderSelectsNothing() {

@@ -33,9 +33,11 @@ const KindSetup kKinds[] = {
     {" Select Reports or Plots to Display", kResultTypes, 0, StartFolder::Output, true},
     {" Select Reports or Plots to Display", kResultTypes, 1, StartFolder::Output, true},
     {" Select a Pattern File to Edit", {{"Radiation patterns (*.pat)", "*.pat"}}, 0, StartFolder::User, false},
-    {" Select a Calibration Data File to Edit", {{"Calibration data (*.cal)", "*.cal"}}, 0, StartFolder::User,
-     false},
-    {" Select a Receiver Points File to Edit", {{"Receiver test points (*.pts)", "*.pts"}}, 0, StartFolder::User,
+    {" Select a Calibration Data File to Edit", {{"Calibration data (*.cal)", "*.cal"}}, 0, StartFolder::User, false},
+    {" Select a Receiver Points File to Edit",
+     {{"Receiver test points (*.pts)", "*.pts"}},
+     0,
+     StartFolder::User,
      false},
 };
 
@@ -63,20 +65,20 @@ const KindSetup& kindSetup(int kind) { return kKinds[isValidKind(kind) ? kind - 
 
 std::vector<BrowserColumn> columnsOf(int kind) {
     switch (kind) {
-    case 1:
-    case 2: return {BrowserColumn::FileName, BrowserColumn::DateTime, BrowserColumn::Size};
-    case 4: return {BrowserColumn::FileName, BrowserColumn::Description, BrowserColumn::Size};
-    default: return {BrowserColumn::FileName, BrowserColumn::Description, BrowserColumn::Date};
+        case 1:
+        case 2: return {BrowserColumn::FileName, BrowserColumn::DateTime, BrowserColumn::Size};
+        case 4: return {BrowserColumn::FileName, BrowserColumn::Description, BrowserColumn::Size};
+        default: return {BrowserColumn::FileName, BrowserColumn::Description, BrowserColumn::Date};
     }
 }
 
 std::string columnTitle(BrowserColumn column) {
     switch (column) {
-    case BrowserColumn::FileName: return "File Name";
-    case BrowserColumn::Description: return "Description";
-    case BrowserColumn::DateTime: return "Date and Time";
-    case BrowserColumn::Date: return "Date";
-    case BrowserColumn::Size: return "Size (byt)";
+        case BrowserColumn::FileName: return "File Name";
+        case BrowserColumn::Description: return "Description";
+        case BrowserColumn::DateTime: return "Date and Time";
+        case BrowserColumn::Date: return "Date";
+        case BrowserColumn::Size: return "Size (byt)";
     }
     return {};
 }
@@ -122,9 +124,9 @@ std::string FileBrowserModel::start(int kind, bool reload) {
     typeIndex_ = setup.startType;
     restartSort();
     switch (setup.folder) {
-    case StartFolder::Data: return state_.DataFolder;
-    case StartFolder::Output: return state_.OutputFolder;
-    case StartFolder::User: return state_.UserFolder;
+        case StartFolder::Data: return state_.DataFolder;
+        case StartFolder::Output: return state_.OutputFolder;
+        case StartFolder::User: return state_.UserFolder;
     }
     return state_.DataFolder;
 }
@@ -158,6 +160,25 @@ void FileBrowserModel::selectFolder(const std::string& folder) {
     selPath_ = AddBackslash(folder);
     if (kind_ == 3 || kind_ == 4) crv::common::ReadStationNames(stations_, selPath_);
     fill();
+}
+
+std::vector<std::string> subfolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    const std::string base = AddBackslash(folder);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;  // hidden, and "." and ".."
+        if (e->d_type == DT_DIR || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && isFolder(base + e->d_name)))
+            names.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void FileBrowserModel::fill() {
@@ -216,28 +237,29 @@ void FileBrowserModel::sortItems() {
     const BrowserColumn column = sortColumn_;
     auto less = [column](const FileItem& a, const FileItem& b) {
         switch (column) {
-        case BrowserColumn::FileName: return nameLess(a.name, b.name);
-        case BrowserColumn::Description: {
-            const std::string ua = crv::common::upperAscii(a.description);
-            const std::string ub = crv::common::upperAscii(b.description);
-            if (ua != ub) return ua < ub;
-            return nameLess(a.name, b.name);
-        }
-        case BrowserColumn::DateTime:
-        case BrowserColumn::Date:
-            if (a.modified != b.modified) return a.modified < b.modified;
-            if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
-            return nameLess(a.name, b.name);
-        case BrowserColumn::Size:
-            if (a.sizeBytes != b.sizeBytes) return a.sizeBytes < b.sizeBytes;
-            return nameLess(a.name, b.name);
+            case BrowserColumn::FileName: return nameLess(a.name, b.name);
+            case BrowserColumn::Description: {
+                const std::string ua = crv::common::upperAscii(a.description);
+                const std::string ub = crv::common::upperAscii(b.description);
+                if (ua != ub) return ua < ub;
+                return nameLess(a.name, b.name);
+            }
+            case BrowserColumn::DateTime:
+            case BrowserColumn::Date:
+                if (a.modified != b.modified) return a.modified < b.modified;
+                if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
+                return nameLess(a.name, b.name);
+            case BrowserColumn::Size:
+                if (a.sizeBytes != b.sizeBytes) return a.sizeBytes < b.sizeBytes;
+                return nameLess(a.name, b.name);
         }
         return false;
     };
     if (ascending_)
         std::stable_sort(items_.begin(), items_.end(), less);
     else
-        std::stable_sort(items_.begin(), items_.end(), [&](const FileItem& a, const FileItem& b) { return less(b, a); });
+        std::stable_sort(items_.begin(), items_.end(),
+                         [&](const FileItem& a, const FileItem& b) { return less(b, a); });
     rfiTxtRow_ = -1;
     if (kind_ == 3) {
         for (std::size_t i = 0; i < items_.size(); ++i)
@@ -296,11 +318,11 @@ void FileBrowserModel::saveState(int selectedRow) {
 
 std::string FileBrowserModel::cellText(const FileItem& item, BrowserColumn column) const {
     switch (column) {
-    case BrowserColumn::FileName: return item.name;
-    case BrowserColumn::Description: return item.description;
-    case BrowserColumn::DateTime: return formatDateTime(item.modified);
-    case BrowserColumn::Date: return formatDate(item.modified);
-    case BrowserColumn::Size: return std::to_string(item.sizeBytes);
+        case BrowserColumn::FileName: return item.name;
+        case BrowserColumn::Description: return item.description;
+        case BrowserColumn::DateTime: return formatDateTime(item.modified);
+        case BrowserColumn::Date: return formatDate(item.modified);
+        case BrowserColumn::Size: return std::to_string(item.sizeBytes);
     }
     return {};
 }

@@ -16,6 +16,9 @@ CRV_HELP_RESOURCE(case_editor_help)
 
 namespace crv::editors {
 
+using crv::common::ui::pathFromQt;
+using crv::common::ui::pathToQt;
+
 std::string caseEditorHelpTopic(int topic) {
     const int page = topic >= 16 && topic <= 19 ? topic - 15 : 1;
     return "case_editor_page" + std::to_string(page);
@@ -27,21 +30,21 @@ int EditDataFile(const CaseEditorEnvironment& env) {
     services.showFiles = env.showFiles;
     if (!services.showFiles) {
         services.showFiles = [&env](bool) -> std::optional<std::pair<std::string, std::string>> {
-            const QString path = QFileDialog::getOpenFileName(
-                nullptr, "Open", QString::fromStdString(env.app.DataFolder), "Data Files (*.dat)");
+            const QString path =
+                QFileDialog::getOpenFileName(nullptr, "Open", pathToQt(env.app.DataFolder), "Data Files (*.dat)");
             if (path.isEmpty()) return std::nullopt;
             const QFileInfo info(path);
-            return std::make_pair(info.absolutePath().toStdString() + "/", info.fileName().toStdString());
+            return std::make_pair(pathFromQt(info.absolutePath()) + "/", pathFromQt(info.fileName()));
         };
     }
     services.saveAs = [](const std::string& folder, const std::string& file) {
-        QFileDialog dialog(nullptr, "Save As", QString::fromStdString(folder), "Data Files (*.dat)");
+        QFileDialog dialog(nullptr, "Save As", pathToQt(folder), "Data Files (*.dat)");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("dat");
         dialog.setOption(QFileDialog::DontUseNativeDialog, qEnvironmentVariableIsSet("CRV_PLAIN_DIALOGS"));
-        dialog.selectFile(QString::fromStdString(file));
+        dialog.selectFile(pathToQt(file));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-        return dialog.selectedFiles().first().toStdString();
+        return pathFromQt(dialog.selectedFiles().first());
     };
     services.showHelp = env.showHelp;
     if (!services.showHelp)

@@ -120,10 +120,10 @@ void frmMainMenu::guarded(const QString& command, const std::function<void()>& w
         // files went once it is over.
         crv::common::ui::reportPrintedFiles(presenter_);
     } catch (const std::exception& e) {
-        crv::common::ShowUnexpectedError(presenter_, command.toStdString(), e.what());
+        crv::common::ShowUnexpectedError(presenter_, crv::common::ui::fromQt(command), e.what());
         updateEnabling();
     } catch (...) {
-        crv::common::ShowUnexpectedError(presenter_, command.toStdString(), "unknown error");
+        crv::common::ShowUnexpectedError(presenter_, crv::common::ui::fromQt(command), "unknown error");
         updateEnabling();
     }
 }

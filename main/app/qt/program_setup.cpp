@@ -15,6 +15,7 @@
 #include "crv/common/ui/qt/button_keys.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/program_wiring.h"
 #include "crv/main/app/qt/run_wiring.h"
@@ -50,7 +51,7 @@ struct ProgramSetup::Parts {
 
 ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_unique<Parts>()) {
     const auto identity = crv::resources::identityOf(edition);
-    QApplication::setApplicationName(QString::fromLatin1(identity.title.c_str()));
+    QApplication::setApplicationName(crv::common::ui::toQt(identity.title));
     if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
         QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
     // The editors and viewers hide the main window while they run, so the

@@ -69,7 +69,7 @@ frmSrchPar::frmSrchPar(bool backCrs, int svType, float srchRad, const std::strin
     list_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int i) { model_.setListIndex(i); });
 
-    auto* note = new QLabel(QString::fromLatin1(kBackCourseNote), this);
+    auto* note = new QLabel(toQt(kBackCourseNote), this);
     note->setObjectName(QStringLiteral("lblBackCrs"));
     note->setWordWrap(true);
     note->setVisible(model_.backCourseNote());

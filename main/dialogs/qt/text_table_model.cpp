@@ -33,7 +33,7 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
-    if (role == Qt::DisplayRole) return QString::fromLatin1(headers_[static_cast<std::size_t>(section)]);
+    if (role == Qt::DisplayRole) return toQt(headers_[static_cast<std::size_t>(section)]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignments_[static_cast<std::size_t>(section)] | Qt::AlignVCenter);
     return {};

@@ -5,6 +5,7 @@
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/common/ui/qt/qt_text.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -119,8 +120,8 @@ void PlotParametersDialog::refresh() {
     const auto ic = controller_.captions(Band::Interference);
     const auto nc = controller_.captions(Band::Navaid);
     for (int k = 0; k < common::kLevelClasses; ++k) {
-        intLabels_[k]->setText(QString::fromStdString(ic[k]));
-        navLabels_[k]->setText(QString::fromStdString(nc[k]));
+        intLabels_[k]->setText(common::ui::toQt(ic[k]));
+        navLabels_[k]->setText(common::ui::toQt(nc[k]));
         navLabels_[k]->setVisible(controller_.navaidBandVisible());
         swatches_[k]->setStyleSheet(
             swatchStyle(controller_.colour(k), controller_.selected() == k, controller_.moveMode()));

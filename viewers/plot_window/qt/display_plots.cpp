@@ -8,6 +8,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/frm_file_sel.h"
+#include "crv/common/ui/qt/qt_text.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -24,10 +25,11 @@ std::optional<FileChoice> chooseFiles(common::ui::frmFileSel* browser, int kind,
         c.folder = browser->SelPath();
         c.names = browser->SelFile();
     } else {
-        const QStringList files = QFileDialog::getOpenFileNames(parent, "Open", QString::fromStdString(folder), filter);
+        const QStringList files = QFileDialog::getOpenFileNames(parent, "Open", common::ui::pathToQt(folder), filter);
         if (files.isEmpty()) return std::nullopt;
-        c.folder = common::AddBackslash(QFileInfo(files.first()).absolutePath().toStdString());
-        for (const QString& f : files) c.names += (c.names.empty() ? "" : "|") + QFileInfo(f).fileName().toStdString();
+        c.folder = common::AddBackslash(common::ui::pathFromQt(QFileInfo(files.first()).absolutePath()));
+        for (const QString& f : files)
+            c.names += (c.names.empty() ? "" : "|") + common::ui::pathFromQt(QFileInfo(f).fileName());
     }
     if (c.names.empty()) return std::nullopt;
     return c;

@@ -273,9 +273,7 @@ BuiltPage frmPlotScreen::build(int n) {
             ownProgress_ && &bar == ownProgress_.get() ? ownProgress_->findChild<QLabel*>("lblMessage1") : nullptr;
         const QFontMetricsF fm(label ? label->font() : font());
         const double width = label ? std::max(label->minimumWidth(), label->contentsRect().width()) : 320;
-        const auto measure = [&fm](std::string_view t) {
-            return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
-        };
+        const auto measure = [&fm](std::string_view t) { return fm.horizontalAdvance(ui::displayToQt(t)); };
         const std::string folder =
             ShortenPath(measure, RemoveBackslash(controller_.PlotFolder()), width - measure("Folder:  "));
         bar.Initialize(controller_.progressMessage(n, folder));
@@ -332,17 +330,15 @@ void frmPlotScreen::setReady() {
 }
 
 void frmPlotScreen::updateStatus() {
-    setWindowTitle(QString::fromLatin1(controller_.caption()));
-    status_[1]->setText(QString::fromStdString(controller_.statusFile()));
-    status_[3]->setText(QString::fromStdString(controller_.statusPlot()));
+    setWindowTitle(ui::displayToQt(controller_.caption()));
+    status_[1]->setText(ui::displayToQt(controller_.statusFile()));
+    status_[3]->setText(ui::toQt(controller_.statusPlot()));
     sizeStatusPanels();
-    // Folder names are the file system's (UTF-8).
+    // The folder is measured as it is shown: a name's UTF-8 characters whole.
     const QFontMetricsF fm(status_[2]->font());
-    const auto measure = [&fm](std::string_view t) {
-        return fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
-    };
+    const auto measure = [&fm](std::string_view t) { return fm.horizontalAdvance(ui::displayToQt(t)); };
     const int panelWidth = status_[2]->width() - 8;
-    status_[2]->setText(QString::fromStdString(controller_.statusFolder(measure, panelWidth)));
+    status_[2]->setText(ui::displayToQt(controller_.statusFolder(measure, panelWidth)));
 }
 
 bool frmPlotScreen::ShowPlotPage() {
@@ -474,11 +470,11 @@ void frmPlotScreen::SavePlotPage(int n) {
     if (services_.saveFileName) {
         path = services_.saveFileName(this, controller_.PlotFolder(), proposed);
     } else {
-        path =
-            QFileDialog::getSaveFileName(this, "Save As", QString::fromStdString(controller_.PlotFolder() + proposed),
-                                         "Enhanced Metafiles (*.emf);;All Files (*)")
-                .toStdString();
-        if (!path.empty() && QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".emf";
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, "Save As", ui::pathToQt(controller_.PlotFolder() + proposed),
+                                         "Enhanced Metafiles (*.emf);;All Files (*)");
+        path = ui::pathFromQt(chosen);
+        if (!path.empty() && QFileInfo(chosen).suffix().isEmpty()) path += ".emf";
     }
     if (path.empty()) return;
     // A save that fails says so; it leaves no file behind.

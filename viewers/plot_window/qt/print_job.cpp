@@ -2,6 +2,7 @@
 
 #include "crv/common/drawing/qt/qt_output.h"
 #include "crv/common/ui/qt/printing.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/viewers/plot_window_controller.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@
 namespace crv::viewers {
 
 QString beginPrintJob(QPrinter& printer, const std::string& documentName) {
-    printer.setDocName(QString::fromStdString(documentName));
+    printer.setDocName(common::ui::displayToQt(documentName));  // names a file
     return common::ui::nextPrintFile(printer);
 }
 

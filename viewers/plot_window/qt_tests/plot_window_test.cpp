@@ -6,6 +6,7 @@
 #include "crv/common/error_report.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/testing/files.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
 #include "crv/viewers/plot_window/qt/frm_plot_screen.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <functional>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <tuple>
 
@@ -65,6 +68,17 @@ std::function<void(frmPlotScreen&)> closing(std::function<void(frmPlotScreen&)> 
         script(w);
         w.Exit();
     };
+}
+
+// Puts the pointer on a point of the widget and waits until `shown` holds.
+// The test's move is an event of Qt's own; on an X server the real pointer,
+// left where it was, reports its own place as the window comes up under it,
+// so it is put on the same point first.
+template <typename Shown>
+bool pointAt(QWidget* widget, QPoint at, Shown shown) {
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseMove(widget, at);
+    return QTest::qWaitFor(shown);
 }
 
 int pdfPages(const QString& pdf) {
@@ -160,6 +174,34 @@ private slots:
         QVERIFY(presenter_.messages.empty());
     }
 
+    // A folder whose name is not UTF-8 (a Windows-1252 e acute beside a UTF-8
+    // a umlaut) is read and named: the status line reads each byte as the
+    // other texts of the programs do, nothing is lost to a replacement mark.
+    void aFolderNameThatIsNotUtf8IsOpenedAndShown() {
+        const std::string folder = dir_.path().toStdString() + "/caf\xE9 \xC3\xA4";
+        struct Removed {  // Qt's clean-up of the folder cannot reach such a name
+            std::string path;
+            ~Removed() { std::filesystem::remove_all(path); }
+        } removed{folder};
+        QVERIFY(std::filesystem::create_directory(folder));
+        crv::testing::writeBytes(folder + "/07____A2.plt",
+                                 crv::testing::readBytes(run_.toStdString() + "07____A2.plt"));
+        bool ran = false;
+        PlotWindowServices s = services();
+        s.shown = closing([&](frmPlotScreen& w) {
+            ran = true;
+            QVERIFY(w.controller().currentPage().Built);
+            QCOMPARE(w.statusPanel(2)->text(), QString("File:  07____A2.plt"));
+            const QString shown = w.statusPanel(3)->text();
+            QVERIFY2(shown.startsWith("Folder:  ") && shown.endsWith(QString("caf") + QChar(0xE9) + " " + QChar(0xE4)),
+                     qPrintable(shown));
+            snap(&w, "plot_folder_not_utf8");
+        });
+        DisplayPlots(nullptr, folder + "/", "07____A2.plt", false, s);
+        QVERIFY(ran);
+        QVERIFY(presenter_.messages.empty());
+    }
+
     void oneSimulationPlotWithItsReadout() {
         bool ran = false;
         bool asked = false;
@@ -186,9 +228,10 @@ private slots:
                               int(std::lround((y - 0.5) / 10.0 * view->height())));
             };
             const PanelRecord& profile = page.ProfilePanel;
-            QTest::mouseMove(view, pixelOf(profile, 12.5, 1000));
+            QVERIFY2(pointAt(view, pixelOf(profile, 12.5, 1000),
+                             [&] { return w.statusPanel(1)->text().startsWith("Cursor:  Range: "); }),
+                     qPrintable(w.statusPanel(1)->text()));
             QString text = w.statusPanel(1)->text();
-            QVERIFY2(text.startsWith("Cursor:  Range: "), qPrintable(text));
             QVERIFY(text.contains(" nmi,   Altitude: "));
             // One pixel of the picture is the tolerance.
             const double nmiPerPixel = std::fabs(profile.ScaleX) * 7.5 / view->width();
@@ -199,17 +242,17 @@ private slots:
             // localizer reads the azimuth 80 + heading - 90.
             const PanelRecord& plan = page.PlanPanel;
             const double px = 10 * std::sin(80 * M_PI / 180), py = 10 * std::cos(80 * M_PI / 180);
-            QTest::mouseMove(view, pixelOf(plan, px, py));
+            QVERIFY2(pointAt(view, pixelOf(plan, px, py),
+                             [&] { return w.statusPanel(1)->text().contains("nmi,   Azimuth: "); }),
+                     qPrintable(w.statusPanel(1)->text()));
             text = w.statusPanel(1)->text();
-            QVERIFY2(text.contains("nmi,   Azimuth: "), qPrintable(text));
             const double nmiPlan = std::fabs(plan.ScaleX) * 7.5 / view->width() * 1.5;
             QVERIFY(std::fabs(number(text, "Range:") - 10) <= nmiPlan);
             double expected = std::fmod(80 + page.Heading - 90 + 720, 360);
             QVERIFY2(std::fabs(number(text, "Azimuth:") - expected) <= 1.0, qPrintable(text));
             snap(&w, "plot_simulation_readout");
             // Outside every panel the readout is empty.
-            QTest::mouseMove(view, QPoint(2, 2));
-            QCOMPARE(w.statusPanel(1)->text(), QString());
+            QVERIFY(pointAt(view, QPoint(2, 2), [&] { return w.statusPanel(1)->text().isEmpty(); }));
             // The legend over the corner; a page key hides it again.
             w.LegendShow();
             QVERIFY(w.legendPicture()->isVisible());
@@ -284,14 +327,16 @@ private slots:
             const double cy = (pat.PlanPanel.SheetRect.ymin + pat.PlanPanel.SheetRect.ymax) / 2;
             QWidget* view = w.pageView();
             // On a real display the pointer's move arrives as a later event.
-            QTest::mouseMove(view,
-                             QPoint(int((cx - 0.5) / 7.5 * view->width()), int((cy - 0.5) / 10.0 * view->height())));
-            QTRY_VERIFY2(w.statusPanel(1)->text().contains(" dB  At "), qPrintable(w.statusPanel(1)->text()));
+            QVERIFY2(
+                pointAt(view, QPoint(int((cx - 0.5) / 7.5 * view->width()), int((cy - 0.5) / 10.0 * view->height())),
+                        [&] { return w.statusPanel(1)->text().contains(" dB  At "); }),
+                qPrintable(w.statusPanel(1)->text()));
             // The facility map reads positions as latitude and longitude.
             w.cmdNext_Click();
             w.cmdNext_Click();
-            QTest::mouseMove(view, QPoint(view->width() / 2, view->height() / 2));
-            QTRY_VERIFY2(w.statusPanel(1)->text().contains("Lat: N "), qPrintable(w.statusPanel(1)->text()));
+            QVERIFY2(pointAt(view, QPoint(view->width() / 2, view->height() / 2),
+                             [&] { return w.statusPanel(1)->text().contains("Lat: N "); }),
+                     qPrintable(w.statusPanel(1)->text()));
             QVERIFY(!w.legendMenu()->isEnabled());  // maps have no legend
             // The polar pattern printed on A4: its circles stay round.
             pdf_->setPageSize(QPageSize(QPageSize::A4));

@@ -6,6 +6,7 @@
 #include "crv/common/drawing/qt/qt_output.h"
 #include "crv/common/drawing/text_layout.h"
 #include "crv/formats/plot_file.h"
+#include "crv/platform/code_page.h"
 #include "crv/viewers/plot_builders.h"
 #include "crv50.h"
 
@@ -64,7 +65,7 @@ std::vector<Label> labelsOf(const Recording& r, const Target& t) {
         const auto* text = std::get_if<rec::Text>(&c);
         if (!text) continue;
         const double emPx = std::max(1.0, std::round(std::fabs(double(font.height)) * sy));
-        const TextExtent e = metrics.measure(font, emPx, decodeText(text->text));
+        const TextExtent e = metrics.measure(font, emPx, crv::platform::decodeShownText(text->text));
         const TextOrigin o =
             textOrigin(text->anchor.x * sx, text->anchor.y * sy, text->align, text->angleDeg, e.width, e.height);
         const double a = text->angleDeg * M_PI / 180, ca = std::cos(a), sa = std::sin(a);

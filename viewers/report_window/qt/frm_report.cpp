@@ -37,6 +37,8 @@ namespace crv::viewers {
 using namespace crv::common;
 
 using crv::common::ui::displayToQt;
+using crv::common::ui::pathFromQt;
+using crv::common::ui::pathToQt;
 using crv::common::ui::toQt;
 
 namespace {
@@ -223,7 +225,7 @@ void frmReport::SizeReportWindow() {
 void frmReport::LoadFile() {
     const auto error = controller_.LoadFile();
     setWindowTitle(displayToQt(controller_.caption()));
-    reportLabel_->setText(QString::fromStdString(controller_.reportLabelText()));
+    reportLabel_->setText(toQt(controller_.reportLabelText()));
     prevReport_->setEnabled(controller_.prevReportEnabled());
     nextReport_->setEnabled(controller_.nextReportEnabled());
     if (error) ShowUnexpectedError(presenter(), "LoadFile", *error);
@@ -234,7 +236,7 @@ void frmReport::LoadPage() {
     QString page = toQt(controller_.pageText());
     page.remove(QLatin1Char('\r'));
     text_->setPlainText(page);
-    pageLabel_->setText(QString::fromStdString(controller_.pageLabelText()));
+    pageLabel_->setText(toQt(controller_.pageLabelText()));
     prevPage_->setEnabled(controller_.prevPageEnabled());
     nextPage_->setEnabled(controller_.nextPageEnabled());
 }
@@ -310,7 +312,7 @@ bool frmReport::PrintReport(int fromPage, int toPage) {
                 painter.drawText(QPointF(g.left, y + ascent), toQt(line));
                 y += g.lineHeight;
             }
-            const QString number = QString::fromStdString(footerPage(pages[i].number));
+            const QString number = toQt(footerPage(pages[i].number));
             painter.drawText(QPointF(g.left, g.footerY + ascent), header);
             painter.drawText(QPointF(g.right - fm.horizontalAdvance(number), g.footerY + ascent), number);
         }
@@ -362,12 +364,11 @@ void frmReport::mnuFileSave_Click() {
     if (services_.saveFileName) {
         target = services_.saveFileName(this, controller_.ReportFolder(), controller_.currentName());
     } else {
-        QFileDialog dialog(this, "Save As", QString::fromStdString(controller_.currentPath()),
-                           "Report Files (*.txt);;All Files (*)");
+        QFileDialog dialog(this, "Save As", pathToQt(controller_.currentPath()), "Report Files (*.txt);;All Files (*)");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("txt");
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            target = dialog.selectedFiles().first().toStdString();
+            target = pathFromQt(dialog.selectedFiles().first());
     }
     if (target.empty()) return;
     // The copy never destroys the report (saving it onto itself leaves it

@@ -26,16 +26,9 @@ using TextMeasure = std::function<double(std::string_view)>;
 // A path that fits `maxWidth`: unchanged when it fits; else the folder part is
 // cut and "..." put before the last "/" and the name, keeping as much of the
 // start as fits; when even that does not fit, the text is cut at the end and
-// "..." appended.
+// "..." appended. A cut never splits a character of a name (a well-formed
+// UTF-8 sequence), which would show as a stray mark.
 std::string ShortenPath(const TextMeasure& measure, std::string_view path, double maxWidth);
-
-// A Windows-1252 character in upper case: every letter the code page holds
-// in both cases becomes its capital (a-z, the accented small letters, and
-// s, z, oe and y with their marks); a letter whose capital the code page
-// lacks (sharp s, micro sign, f with hook) and every other character stay.
-// What the key filters' upper-case boxes turn a typed letter into, so that
-// the box shows what its file will hold.
-char upperCodePage(char c);
 
 // Letter case aside (ASCII), as file names are compared when reading.
 char upperAscii(char c);

@@ -67,7 +67,7 @@ struct Text {
     PagePoint anchor;
     int align = 0;
     double angleDeg = 0.0;
-    std::string text;  // UTF-8; bytes that are not UTF-8 are read as Windows-1252
+    std::string text;  // Windows-1252, or UTF-8 where a name is (decodeShownText)
 };
 // Fill of the closed outline drawn in the fill colour around the seed point.
 // outline is that outline (empty when none encloses the seed, in which case
@@ -83,14 +83,14 @@ struct Fill {
 // overstruck into one mark. Plots of many points record them this way: a page
 // point (8 bytes) per marker, no text object per point.
 struct Marks {
-    std::string text;  // single-byte characters
+    std::string text;  // single-byte characters, Windows-1252
     std::vector<PagePoint> points;
 };
 
 }  // namespace rec
 
-using Command = std::variant<rec::SelectPen, rec::SelectFont, rec::SetTextColour, rec::MoveTo,
-                             rec::LineTo, rec::Text, rec::Fill, rec::Marks>;
+using Command = std::variant<rec::SelectPen, rec::SelectFont, rec::SetTextColour, rec::MoveTo, rec::LineTo, rec::Text,
+                             rec::Fill, rec::Marks>;
 
 struct Recording {
     std::vector<Command> commands;

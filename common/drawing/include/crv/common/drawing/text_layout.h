@@ -20,13 +20,9 @@ struct TextOrigin {
 // text.
 TextOrigin textOrigin(double px, double py, int align, double angleDeg, double cx, double cy);
 
-// Texts are UTF-8; a text that is not valid UTF-8 is read byte by byte as
-// Windows-1252, the code page of the system's data files.
-std::u16string decodeText(std::string_view text);
-
 struct TextExtent {
-    double width = 0.0;   // advance of the whole text
-    double height = 0.0;  // ascent + descent of the font
+    double width = 0.0;            // advance of the whole text
+    double height = 0.0;           // ascent + descent of the font
     std::vector<double> advances;  // one per UTF-16 unit
 };
 

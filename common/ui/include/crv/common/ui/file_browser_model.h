@@ -57,6 +57,14 @@ std::string formatDate(std::time_t t);
 // be read is not one.
 bool isFinishedCaseFile(const std::string& path);
 
+// The folder tree's look at the disk, by the bytes of the names, so a folder
+// whose name is not UTF-8 is listed and opened like any other: the names of a
+// folder's sub-folders (a link to a folder among them; hidden ones, whose
+// names begin with ".", left out), in no order, and whether a path is a
+// folder (a link to one too).
+std::vector<std::string> subfolderNames(const std::string& folder);
+bool isFolder(const std::string& path);
+
 struct FileItem {
     std::string name;         // as the file system spells it
     std::string description;  // kinds 3 to 7
@@ -71,7 +79,7 @@ struct FileItem {
 struct BrowserSavedState {
     bool valid = false;
     int kind = 0;
-    std::string folder;   // ends in "/"
+    std::string folder;  // ends in "/"
     int typeIndex = 0;
     int selectedIndex = -1;  // 0-based row of the first selected item, -1 none
 };

@@ -1,9 +1,10 @@
 #pragma once
-// Texts cross between the logic and the windows here. The logic's texts are
-// Windows-1252 bytes (data files, settings, messages); Qt's are Unicode. Every
-// window converts data text with these, never with Latin-1 (which reads the
-// euro sign, the typographic quotes and the other characters of 0x80-0x9F as
-// control characters) nor UTF-8.
+// Texts cross between the logic and the windows here, over the one conversion
+// of crv/platform/code_page.h. The logic's texts are Windows-1252 bytes (data
+// files, settings, messages); Qt's are Unicode. Every window converts data
+// text with these, never with Latin-1 (which reads the euro sign, the
+// typographic quotes and the other characters of 0x80-0x9F as control
+// characters) nor UTF-8.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ namespace crv::common::ui {
 QString toQt(std::string_view text);
 // Boxes take no character Windows-1252 cannot hold (keyCodeOf, keepStorable),
 // so their texts convert whole; anything else that reaches here with such a
-// character gets "?" in its place.
+// character gets one "?" in its place.
 std::string fromQt(const QString& text);
 
 // The Windows-1252 byte of a character, or none when the code page cannot hold it.
@@ -35,8 +36,12 @@ QString keyText(std::int16_t code);
 // in as the box takes it. Every box that holds data is set up so.
 void keepStorable(QLineEdit* box);
 
-// File and folder names are the system's (UTF-8), not Windows-1252: a path
-// shown, or handed back to the logic, goes through these.
+// File and folder names are the system's bytes (UTF-8 as a rule), not
+// Windows-1252: a path handed to Qt (a dialog's folder, a list of names, a
+// menu entry's data), or handed back to the logic, goes through these. A name
+// that is not UTF-8 comes back byte for byte: each stray byte is a surrogate
+// half in the QString (shown as the replacement mark, as Qt shows any name it
+// cannot read), so the file it names is still found.
 QString pathToQt(std::string_view path);
 std::string pathFromQt(const QString& path);
 
