@@ -117,10 +117,6 @@ void frmRcvrPts::formatClicked() {
     ShowData();
 }
 
-bool frmRcvrPts::commitBoxText(QLineEdit*, std::string& text, const std::string& before) {
-    return editor_.commitDescription(text, before);
-}
-
 void EditRcvrTestPts(SiteEditorHost& host, QWidget* mainWindow, const std::function<void(frmRcvrPts&)>& script) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmRcvrPts window(host);

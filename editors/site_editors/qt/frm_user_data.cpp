@@ -134,7 +134,7 @@ void frmUserData::ShowData() {
 }
 
 bool frmUserData::commitBoxText(QLineEdit* box, std::string& text, const std::string& before) {
-    return box == gain_ ? editor_.commitGain(text, before) : editor_.commitDescription(text, before);
+    return box == gain_ ? editor_.commitGain(text, before) : SiteEditorWindow::commitBoxText(box, text, before);
 }
 
 namespace {

@@ -158,6 +158,10 @@ void SiteEditorWindow::runCommand(const std::function<bool()>& command) {
     }
 }
 
+bool SiteEditorWindow::commitBoxText(QLineEdit*, std::string& text, const std::string& before) {
+    return fileEditor().commitDescription(text, before);
+}
+
 bool SiteEditorWindow::commitBox(QLineEdit* box) {
     std::string text = common::ui::fromQt(box->text());
     if (!commitBoxText(box, text, common::ui::fromQt(boxBefore_))) {

@@ -125,15 +125,6 @@ bool RcvrPointsEditor::commitCell(int row, int column, std::string& text, const 
     return true;
 }
 
-bool RcvrPointsEditor::commitDescription(std::string& text, const std::string& beforeRef) {
-    const std::string before = beforeRef;  // the caller may pass the cell's own text
-    if (text.size() > 25) text.resize(25);
-    if (text != before) changed_ = true;
-    descriptionText_ = text;
-    typing_ = false;
-    return true;
-}
-
 bool RcvrPointsEditor::SaveDataAs() {
     if (anyInvalid()) {
         detail::sayMarkedValuesRemain(host_.presenter(),

@@ -26,6 +26,15 @@ SiteFileEditor::Prompt SiteFileEditor::askToSave(const std::string& text, const 
                : Prompt::Stop;
 }
 
+bool SiteFileEditor::commitDescription(std::string& text, const std::string& beforeRef) {
+    const std::string before = beforeRef;  // the caller may pass the description's own text
+    if (text.size() > 25) text.resize(25);
+    if (text != before) changed_ = true;
+    descriptionText_ = text;
+    typing_ = false;
+    return true;
+}
+
 bool SiteFileEditor::New() {
     if (askToSave(" Save current data before creating a new file? ", "New File") == Prompt::Stop) return false;
     ClearData();

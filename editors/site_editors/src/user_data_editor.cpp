@@ -114,19 +114,6 @@ bool UserDataEditor::commitCell(int row, std::string& text, const std::string& b
     return true;
 }
 
-bool UserDataEditor::commitDescription(std::string& text, const std::string& beforeRef) {
-    const std::string before = beforeRef;  // the caller may pass the cell's own text
-    common::FieldCheck record;
-    record.kind = common::kFieldFree;
-    record.width = 25;
-    if (!detail::checkText(text, record, host_.presenter())) return false;
-    if (text.size() > 25) text.resize(25);
-    if (text != before) changed_ = true;
-    descriptionText_ = text;
-    typing_ = false;
-    return true;
-}
-
 bool UserDataEditor::commitGain(std::string& text, const std::string& beforeRef) {
     const std::string before = beforeRef;  // the caller may pass the cell's own text
     common::FieldCheck record;

@@ -26,11 +26,9 @@ public:
     common::FieldCheck columnRecord(int column) const;
     const std::string& cellText(int row, int column) const;
     bool rowInvalid(int row) const { return invalid_[static_cast<std::size_t>(row)]; }
-    const std::string& descriptionText() const { return descriptionText_; }
     const std::vector<crv::formats::RcvrPoint>& points() const { return points_; }
 
     bool commitCell(int row, int column, std::string& text, const std::string& before);
-    bool commitDescription(std::string& text, const std::string& before);
 
     // Its menu commands besides the shared New, Save and Exit.
     bool Open() override;
@@ -48,7 +46,6 @@ private:
     void takeRead(const crv::formats::RcvrPointsRead& read, const std::string& path, const std::string& title);
 
     int format_ = 1;
-    std::string descriptionText_;
     std::vector<crv::formats::RcvrPoint> points_;
     std::vector<std::string> cells_;  // kRows x 3
     bool markedByFormat_ = false;     // the marks came from a change of format

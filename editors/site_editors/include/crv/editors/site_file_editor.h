@@ -1,11 +1,12 @@
 #pragma once
 // What the pattern and calibration editor and the receiver points editor do
-// alike: the file title, the changed and typing marks, the closed flag, the
-// question before a command that would drop unsaved data, and the commands
-// New, Save and Exit, which take the same steps in both. Open and Save As
-// share their steps too (the file browser and reading the chosen file; the
-// reminder of the name the model reads, the save dialog and writing the
-// file). Each editor brings its data, its texts, its file kind and layout.
+// alike: the file title, the description, the changed and typing marks, the
+// closed flag, the question before a command that would drop unsaved data,
+// and the commands New, Save and Exit, which take the same steps in both.
+// Open and Save As share their steps too (the file browser and reading the
+// chosen file; the reminder of the name the model reads, the save dialog and
+// writing the file). Each editor brings its data, its texts, its file kind
+// and layout.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,9 +34,16 @@ public:
     bool typing() const { return typing_; }
     void noteTyping() { typing_ = true; }
     bool closed() const { return closed_; }
+    // The description as its box shows it (trimmed).
+    const std::string& descriptionText() const { return descriptionText_; }
     // A value read from a file (or left by a change of format) that is out
     // of range and not yet corrected.
     bool anyInvalid() const;
+
+    // Stores the description box's text, cut to the file's 25 characters
+    // (free text: any character the code page holds); `before` is the text
+    // when the edit began.
+    bool commitDescription(std::string& text, const std::string& before);
 
     // File > New, Open, Save and Exit (the close box too); each returns
     // whether it went through (Exit: whether the editor closes).
@@ -89,6 +97,7 @@ protected:
 
     SiteEditorHost& host_;
     std::string fileTitle_ = "untitled";
+    std::string descriptionText_;
     std::vector<bool> invalid_;
     bool changed_ = false;
     bool typing_ = false;

@@ -29,14 +29,12 @@ public:
     const std::string& cellText(int row) const { return cells_[static_cast<std::size_t>(row)]; }
     // A value read from a file outside the cell's range, not yet corrected.
     bool cellInvalid(int row) const { return invalid_[static_cast<std::size_t>(row)]; }
-    const std::string& descriptionText() const { return descriptionText_; }
     const std::string& gainText() const { return gainText_; }
     bool gainShown() const { return data_.kind == 3; }
 
     // Checks and stores an editor's text (messages through the host);
     // `before` is the text when the edit began. False when it is invalid.
     bool commitCell(int row, std::string& text, const std::string& before);
-    bool commitDescription(std::string& text, const std::string& before);
     bool commitGain(std::string& text, const std::string& before);
 
     // Menu commands and option clicks (New, Save and Exit are the shared
@@ -59,7 +57,7 @@ private:
     bool patternMode_;
     crv::formats::UserData data_;
     std::vector<std::string> cells_;
-    std::string descriptionText_, gainText_;
+    std::string gainText_;
 };
 
 }  // namespace crv::editors

@@ -10,7 +10,6 @@
 #include "crv/editors/site_editors/qt/site_editor_window.h"
 
 class QGroupBox;
-class QLineEdit;
 class QRadioButton;
 
 namespace crv::editors {
@@ -50,7 +49,6 @@ public:
 
 protected:
     SiteFileEditor& fileEditor() override { return editor_; }
-    bool commitBoxText(QLineEdit* box, std::string& text, const std::string& before) override;
 
 private:
     void formatClicked();

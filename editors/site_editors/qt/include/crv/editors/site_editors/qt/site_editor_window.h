@@ -73,8 +73,9 @@ protected:
 
     virtual SiteFileEditor& fileEditor() = 0;
     // Checks and stores the text of one of the window's text boxes; false
-    // (after the check's message) when it is invalid.
-    virtual bool commitBoxText(QLineEdit* box, std::string& text, const std::string& before) = 0;
+    // (after the check's message) when it is invalid. The description is
+    // the editor's; a window with more boxes commits its own.
+    virtual bool commitBoxText(QLineEdit* box, std::string& text, const std::string& before);
 
     // The cell editor over the table, once the table has its model; the
     // window's text boxes are committed before the table takes an edit.
