@@ -1,25 +1,16 @@
 #include "crv/editors/site_editors/qt/frm_user_data.h"
 
-#include "editor_window.h"
-
 #include <QAction>
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "crv/common/ui/qt/qt_text.h"
-#include "crv/common/ui/qt/table_rows.h"
 
 namespace crv::editors {
 
@@ -33,15 +24,8 @@ using common::ui::toQt;
 QString heading(const char* text) { return toQt(text).replace('\r', '\n'); }
 }  // namespace
 
-QVariant UserDataTable::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole)
-        return index.column() == 0 ? toQt(editor_.xText(index.row())) : toQt(editor_.cellText(index.row()));
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    // A value read from a file outside its range stands out until corrected.
-    if (role == Qt::ForegroundRole && index.column() == 1 && editor_.cellInvalid(index.row())) return QColor(Qt::red);
-    if (role == Qt::BackgroundRole && index.column() == 0) return QColor(0xF0, 0xF0, 0xF0);
-    return {};
+QString UserDataTable::text(int row, int column) const {
+    return toQt(column == 0 ? editor_.xText(row) : editor_.cellText(row));
 }
 
 QVariant UserDataTable::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -51,12 +35,9 @@ QVariant UserDataTable::headerData(int section, Qt::Orientation orientation, int
 }
 
 frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent)
-    : QMainWindow(parent), host_(host), editor_(host, patternMode), table_(editor_) {
-    grid_ = new QTableView;
-    grid_->setModel(&table_);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid_->setObjectName("flxUserData");
+    : SiteEditorWindow(host, parent), editor_(host, patternMode), table_(editor_) {
+    grid()->setModel(&table_);
+    grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     CellEditing::Hooks hooks;
     hooks.rows = [this] { return editor_.rows(); };
     hooks.commit = [this](int row, int, std::string& text, const std::string& before) {
@@ -73,16 +54,8 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
         return r;
     };
     hooks.text = [this](int row, int) { return toQt(editor_.cellText(row)); };
-    hooks.typed = [this] { editor_.noteTyping(); };
-    hooks.commitBoxes = [this] { return !activeBox_ || commitBox(activeBox_); };
-    cells_ = std::make_unique<CellEditing>(grid_, hooks);
-    cells_->editor()->setObjectName("mskEditInCell");
-    editor_.commitPending = [this] { return CommitEdit(); };
+    startCells(hooks);
 
-    auto* descFrame = new QGroupBox("Description");
-    description_ = new QLineEdit;
-    description_->setMaxLength(25);
-    (new QVBoxLayout(descFrame))->addWidget(description_);
     gainFrame_ = new QGroupBox;
     gain_ = new QLineEdit;
     gain_->setMaxLength(4);
@@ -90,10 +63,7 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
     gainRow->addWidget(new QLabel("Main Beam Gain"));
     gainRow->addWidget(gain_);
     gainRow->addWidget(new QLabel("dBi"));
-    for (QLineEdit* box : {description_, gain_}) {
-        box->installEventFilter(this);
-        common::ui::keepStorable(box);
-    }
+    addTextBox(gain_);
 
     kindFrame_ = new QGroupBox(patternMode ? "Pattern Type" : "Calibration Type");
     auto* kindLayout = new QVBoxLayout(kindFrame_);
@@ -134,39 +104,11 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
     }
     scaleFrame_->setVisible(patternMode);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(descFrame);
-    side->addWidget(gainFrame_);
-    side->addWidget(kindFrame_);
-    side->addWidget(scaleFrame_);
-    side->addStretch();
-    auto* central = new QWidget;
-    auto* top = new QHBoxLayout(central);
-    // The table shows whole rows only; what is left of its height stays empty below it.
-    auto* gridColumn = new QVBoxLayout;
-    gridColumn->addWidget(grid_, 1);
-    gridColumn->addStretch(0);
-    top->addLayout(gridColumn, 3);
-    top->addLayout(side, 2);
-    setCentralWidget(central);
-    common::ui::keepWholeRows(grid_, central);
-
-    QMenu* file = menuBar()->addMenu("&File");
-    auto add = [this](QMenu* menu, const QString& text, const char* name, const std::function<void()>& run) {
-        return detail::addCommand(this, menu, text, name, run);
-    };
-    add(file, "&New", "mnuNew", [this] { runCommand(&UserDataEditor::New); });
-    add(file, "&Open...", "mnuOpen", [this] { runCommand(&UserDataEditor::Open); });
-    add(file, "&Save...", "mnuSave", [this] { runCommand(&UserDataEditor::Save); });
-    file->addSeparator();
-    add(file, "E&xit", "mnuExit", [this] {
-        if (CommitEdit() && editor_.Exit()) close();
-    });
-    add(nullptr, "&Normalize", "mnuNormalize", [this] {
-        runCommand(&UserDataEditor::Normalize);
-    })->setVisible(patternMode);
-    add(nullptr, "&Plot", "mnuPlot", [this] { runCommand(&UserDataEditor::Plot); })->setVisible(patternMode);
-    add(nullptr, "&Help", "mnuHelp", [this] { host_.showHelp(editor_.helpTopic()); });
+    layOut({gainFrame_, kindFrame_, scaleFrame_}, 3, 2);
+    addMenus({}, {{"&Normalize", "mnuNormalize", [this] { return editor_.Normalize(); }},
+                  {"&Plot", "mnuPlot", [this] { return editor_.Plot(); }}});
+    action("mnuNormalize")->setVisible(patternMode);
+    action("mnuPlot")->setVisible(patternMode);
 
     SetUpForm();
     ShowData();
@@ -175,82 +117,31 @@ frmUserData::frmUserData(SiteEditorHost& host, bool patternMode, QWidget* parent
 
 frmUserData::~frmUserData() = default;
 
-QAction* frmUserData::action(const QString& name) const { return findChild<QAction*>(name); }
-
 void frmUserData::SetUpForm() {
     gainFrame_->setVisible(editor_.gainShown());
     table_.refresh();
 }
 
 void frmUserData::ShowData() {
-    cells_->reset();
+    cells().reset();
     kindOption(editor_.kind())->setChecked(true);
     scaleOption(editor_.scale())->setChecked(true);
     setWindowTitle(common::ui::displayToQt(editor_.caption()));
-    description_->setText(toQt(editor_.descriptionText()));
+    descriptionBox()->setText(toQt(editor_.descriptionText()));
     gain_->setText(toQt(editor_.gainText()));
     table_.refresh();
-    cells_->moveTo(0, 1);
+    cells().moveTo(0, 1);
 }
 
-void frmUserData::runCommand(bool (UserDataEditor::*command)()) {
-    if (!CommitEdit()) return;
-    if ((editor_.*command)()) {
-        SetUpForm();
-        ShowData();
-    } else {
-        setWindowTitle(common::ui::displayToQt(editor_.caption()));
-    }
-}
-
-bool frmUserData::commitBox(QLineEdit* box) {
-    std::string text = common::ui::fromQt(box->text());
-    const std::string before = common::ui::fromQt(boxBefore_);
-    const bool ok = box == description_ ? editor_.commitDescription(text, before) : editor_.commitGain(text, before);
-    if (!ok) {
-        boxInvalid_ = true;
-        box->setFocus();
-        return false;
-    }
-    box->setText(toQt(text));
-    boxInvalid_ = false;
-    activeBox_ = nullptr;
-    return true;
-}
-
-bool frmUserData::CommitEdit() {
-    if (activeBox_ && !commitBox(activeBox_)) return false;
-    return cells_->commit();
-}
-
-bool frmUserData::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) detail::optionGotFocus(watched, event, [this] { return CommitEdit(); });
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && (box == description_ || box == gain_)) {
-        if (event->type() == QEvent::FocusIn && activeBox_ != box) {
-            if (!CommitEdit()) return false;
-            activeBox_ = box;
-            boxBefore_ = box->text();
-            box->selectAll();
-        } else if (event->type() == QEvent::KeyPress) {
-            if (detail::textBoxKey(static_cast<QKeyEvent*>(event), box, boxBefore_, [&] { return commitBox(box); }))
-                return true;
-            editor_.noteTyping();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void frmUserData::closeEvent(QCloseEvent* event) {
-    if (detail::closeAsExit(event, editor_.closed(), closing_, [this] { return CommitEdit() && editor_.Exit(); }))
-        emit finished();
+bool frmUserData::commitBoxText(QLineEdit* box, std::string& text, const std::string& before) {
+    return box == gain_ ? editor_.commitGain(text, before) : SiteEditorWindow::commitBoxText(box, text, before);
 }
 
 namespace {
 void runEditor(SiteEditorHost& host, bool patternMode, QWidget* mainWindow,
                const std::function<void(frmUserData&)>& script) {
     frmUserData window(host, patternMode);
-    detail::runUntilFinished(window, mainWindow, script);
+    SiteEditorWindow::runUntilFinished(window, mainWindow, script ? [&] { script(window); } : std::function<void()>());
 }
 }  // namespace
 

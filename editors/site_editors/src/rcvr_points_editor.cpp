@@ -35,14 +35,9 @@ double& valueOf(RcvrPoint& p, int column) { return column == 1 ? p.first : colum
 
 }  // namespace
 
-RcvrPointsEditor::RcvrPointsEditor(SiteEditorHost& host) : host_(host) {
+RcvrPointsEditor::RcvrPointsEditor(SiteEditorHost& host) : SiteFileEditor(host) {
     ClearData();
     ShowData();
-}
-
-common::MessageAnswer RcvrPointsEditor::say(const std::string& text, const std::string& title, MessageIcon icon,
-                                            MessageButtons buttons) {
-    return host_.presenter().present({text, title, icon, buttons});
 }
 
 std::string RcvrPointsEditor::heading(int column) const {
@@ -76,12 +71,6 @@ common::FieldCheck RcvrPointsEditor::columnRecord(int column) const {
 
 const std::string& RcvrPointsEditor::cellText(int row, int column) const {
     return cells_[static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(column - 1)];
-}
-
-bool RcvrPointsEditor::anyInvalid() const {
-    for (bool b : invalid_)
-        if (b) return true;
-    return false;
 }
 
 std::string RcvrPointsEditor::formatValue(double v, int column, bool invalid) const {
@@ -136,23 +125,6 @@ bool RcvrPointsEditor::commitCell(int row, int column, std::string& text, const 
     return true;
 }
 
-bool RcvrPointsEditor::commitDescription(std::string& text, const std::string& beforeRef) {
-    const std::string before = beforeRef;  // the caller may pass the cell's own text
-    if (text.size() > 25) text.resize(25);
-    if (text != before) changed_ = true;
-    descriptionText_ = text;
-    typing_ = false;
-    return true;
-}
-
-RcvrPointsEditor::Prompt RcvrPointsEditor::askToSave(const std::string& text, const std::string& title) {
-    if (!changed_ && !typing_) return Prompt::Go;
-    return detail::askToSaveFirst(host_.presenter(), text, title, commitPending, [this] { return SaveDataAs(); }) ==
-                   detail::SavePrompt::Go
-               ? Prompt::Go
-               : Prompt::Stop;
-}
-
 bool RcvrPointsEditor::SaveDataAs() {
     if (anyInvalid()) {
         detail::sayMarkedValuesRemain(host_.presenter(),
@@ -166,36 +138,19 @@ bool RcvrPointsEditor::SaveDataAs() {
                                  " and the rows after it will not be saved. " + kCR + " Save anyway? ";
         if (say(text, "Save", MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
     }
-    const std::string which =
-        "the receiver points data file must be " + std::string(1, kCR) + "named " + kRcvrPointsFile;
-    if (!detail::remindOfTheModelName(host_.presenter(), which, MessageIcon::Information)) return false;
-    FileDialogRequest request;
-    request.title = "Save As";
-    request.filter = "Receiver Points (*.pts)|*.pts|All Files (*.*)|*.*";
-    request.defaultExtension = ".pts";
-    request.initialFolder = host_.state().UserFolder;
-    request.initialName = fileTitle_ == "untitled" ? kRcvrPointsFile : fileTitle_;
-    const std::string path = detail::askWhereToSave(host_, request, fileTitle_);
-    if (path.empty()) return false;
-    RcvrPoints file;
-    file.format = format_;
-    file.description = crv::formats::leftSet(descriptionText_, 25);
-    file.points = points_;
-    if (!detail::writeOrReport(host_.presenter(), path, writeRcvrPointsFile(file))) return false;
-    changed_ = false;
-    return true;
-}
-
-bool RcvrPointsEditor::Save() {
-    if (!commitPending()) return false;
-    return SaveDataAs();
-}
-
-bool RcvrPointsEditor::New() {
-    if (askToSave(" Save current data before creating a new file? ", "New File") == Prompt::Stop) return false;
-    ClearData();
-    ShowData();
-    return true;
+    SaveAs save;
+    save.reminder = "the receiver points data file must be " + std::string(1, kCR) + "named " + kRcvrPointsFile;
+    save.reminderIcon = MessageIcon::Information;
+    save.filter = "Receiver Points (*.pts)|*.pts|All Files (*.*)|*.*";
+    save.defaultExtension = ".pts";
+    save.modelFile = kRcvrPointsFile;
+    return saveThroughDialog(save, [this] {
+        RcvrPoints file;
+        file.format = format_;
+        file.description = crv::formats::leftSet(descriptionText_, 25);
+        file.points = points_;
+        return writeRcvrPointsFile(file);
+    });
 }
 
 void RcvrPointsEditor::takeRead(const RcvrPointsRead& read, const std::string& path, const std::string& title) {
@@ -221,21 +176,12 @@ void RcvrPointsEditor::takeRead(const RcvrPointsRead& read, const std::string& p
     if (read.extraLines > 0)
         problems += " The table holds " + std::to_string(kRows) + " points; " + std::to_string(read.extraLines) +
                     (read.extraLines == 1 ? " further line was" : " further lines were") + " not read. " + kCR;
-    if (!problems.empty()) {
-        problems.pop_back();
-        say(problems, title, MessageIcon::Exclamation, MessageButtons::Ok);
-    }
+    sayReadProblems(problems, title);
 }
 
 bool RcvrPointsEditor::Open() {
-    if (askToSave(" Save current data before opening new file? ", "Open File") == Prompt::Stop) return false;
-    const std::string path = host_.showFiles(7, browsedBefore_);
-    browsedBefore_ = true;
-    if (path.empty()) return false;
-    std::string bytes;
-    if (!detail::readOrReport(host_.presenter(), path, "Open File", crv::formats::kPointsFileMaxBytes, bytes))
-        return false;
-    detail::followChosenFile(host_, path, fileTitle_);
+    std::string path, bytes;
+    if (!chooseAndRead(7, crv::formats::kPointsFileMaxBytes, path, bytes)) return false;
     const RcvrPointsFileRead f = readRcvrPointsFile(bytes);
     descriptionText_ = crv::platform::trimmedBlanks(f.data.description);
     format_ = f.data.format;
@@ -275,12 +221,6 @@ void RcvrPointsEditor::changeFormat(int format) {
     markedByFormat_ = anyInvalid();
     ShowData();
     changed_ = true;
-}
-
-bool RcvrPointsEditor::Exit() {
-    if (askToSave(" Save your changes before exiting? ", "Exit Editor") == Prompt::Stop) return false;
-    closed_ = true;
-    return true;
 }
 
 }  // namespace crv::editors

@@ -31,7 +31,7 @@ using common::MessageButtons;
 using common::MessageIcon;
 
 UserDataEditor::UserDataEditor(SiteEditorHost& host, bool patternMode)
-    : host_(host), patternMode_(patternMode), data_(newUserData(patternMode ? 1 : 4)) {
+    : SiteFileEditor(host), patternMode_(patternMode), data_(newUserData(patternMode ? 1 : 4)) {
     ClearData();
     ShowData();
 }
@@ -52,17 +52,6 @@ std::string UserDataEditor::helpTopic() const {
 std::string UserDataEditor::xText(int row) const {
     const UserDataKind& k = kindInfo();
     return crv::formats::FormatField(data_.x[static_cast<std::size_t>(row)], k.xWidth, k.xDecimals);
-}
-
-bool UserDataEditor::anyInvalid() const {
-    for (bool b : invalid_)
-        if (b) return true;
-    return false;
-}
-
-MessageAnswer UserDataEditor::say(const std::string& text, const std::string& title, MessageIcon icon,
-                                  MessageButtons buttons) {
-    return host_.presenter().present({text, title, icon, buttons});
 }
 
 void UserDataEditor::ClearData() {
@@ -125,19 +114,6 @@ bool UserDataEditor::commitCell(int row, std::string& text, const std::string& b
     return true;
 }
 
-bool UserDataEditor::commitDescription(std::string& text, const std::string& beforeRef) {
-    const std::string before = beforeRef;  // the caller may pass the cell's own text
-    common::FieldCheck record;
-    record.kind = common::kFieldFree;
-    record.width = 25;
-    if (!detail::checkText(text, record, host_.presenter())) return false;
-    if (text.size() > 25) text.resize(25);
-    if (text != before) changed_ = true;
-    descriptionText_ = text;
-    typing_ = false;
-    return true;
-}
-
 bool UserDataEditor::commitGain(std::string& text, const std::string& beforeRef) {
     const std::string before = beforeRef;  // the caller may pass the cell's own text
     common::FieldCheck record;
@@ -153,66 +129,34 @@ bool UserDataEditor::commitGain(std::string& text, const std::string& beforeRef)
     return true;
 }
 
-UserDataEditor::Prompt UserDataEditor::askToSave(const std::string& text, const std::string& title,
-                                                 bool evenWhenOnlyTyped) {
-    if (!changed_ && !(evenWhenOnlyTyped && typing_)) return Prompt::Go;
-    return detail::askToSaveFirst(host_.presenter(), text, title, commitPending, [this] { return SaveDataAs(); }) ==
-                   detail::SavePrompt::Go
-               ? Prompt::Go
-               : Prompt::Stop;
-}
-
 bool UserDataEditor::SaveDataAs() {
     if (anyInvalid()) {
         detail::sayMarkedValuesRemain(host_.presenter());
         return false;
     }
     const UserDataKind& k = kindInfo();
-    const std::string which = patternMode_
-                                  ? "the pattern file must be named " + std::string(1, kCR) + k.nameHint
-                                  : "the calibration data file must be " + std::string(1, kCR) + "named " + k.modelFile;
-    if (!detail::remindOfTheModelName(host_.presenter(), which, MessageIcon::Exclamation)) return false;
-    FileDialogRequest request;
-    request.title = "Save As";
-    request.filter = patternMode_ ? "Pattern Files (*.pat)|*.pat|All Files (*.*)|*.*"
-                                  : "Calibration Data (*.cal)|*.cal|All Files (*.*)|*.*";
-    request.defaultExtension = patternMode_ ? ".pat" : ".cal";
-    request.initialFolder = host_.state().UserFolder;
-    request.initialName = fileTitle_ == "untitled" ? k.modelFile : fileTitle_;
-    const std::string path = detail::askWhereToSave(host_, request, fileTitle_);
-    if (path.empty()) return false;
-    ReadGrid();
-    // What is saved is normalised; the table keeps the values as entered,
-    // and so do the data behind it: a later edit, save, plot or switch of
-    // scale works on what the table shows, never on a mix of the two scales.
-    UserData saved = data_;
-    if (patternMode_) NormalizePattern(saved);
-    if (!detail::writeOrReport(host_.presenter(), path, writeUserDataFile(saved))) return false;
-    changed_ = false;
-    return true;
-}
-
-bool UserDataEditor::Save() {
-    if (!commitPending()) return false;
-    return SaveDataAs();
-}
-
-bool UserDataEditor::New() {
-    if (askToSave(" Save current data before creating a new file? ", "New File", true) == Prompt::Stop) return false;
-    ClearData();
-    ShowData();
-    return true;
+    SaveAs save;
+    save.reminder = patternMode_ ? "the pattern file must be named " + std::string(1, kCR) + k.nameHint
+                                 : "the calibration data file must be " + std::string(1, kCR) + "named " + k.modelFile;
+    save.reminderIcon = MessageIcon::Exclamation;
+    save.filter = patternMode_ ? "Pattern Files (*.pat)|*.pat|All Files (*.*)|*.*"
+                               : "Calibration Data (*.cal)|*.cal|All Files (*.*)|*.*";
+    save.defaultExtension = patternMode_ ? ".pat" : ".cal";
+    save.modelFile = k.modelFile;
+    return saveThroughDialog(save, [this] {
+        ReadGrid();
+        // What is saved is normalised; the table keeps the values as entered,
+        // and so do the data behind it: a later edit, save, plot or switch of
+        // scale works on what the table shows, never on a mix of the two scales.
+        UserData saved = data_;
+        if (patternMode_) NormalizePattern(saved);
+        return writeUserDataFile(saved);
+    });
 }
 
 bool UserDataEditor::Open() {
-    if (askToSave(" Save current data before opening new file? ", "Open File", true) == Prompt::Stop) return false;
-    const std::string path = host_.showFiles(patternMode_ ? 5 : 6, browsedBefore_);
-    browsedBefore_ = true;
-    if (path.empty()) return false;
-    std::string bytes;
-    if (!detail::readOrReport(host_.presenter(), path, "Open File", crv::formats::kSiteFileMaxBytes, bytes))
-        return false;
-    detail::followChosenFile(host_, path, fileTitle_);
+    std::string path, bytes;
+    if (!chooseAndRead(patternMode_ ? 5 : 6, crv::formats::kSiteFileMaxBytes, path, bytes)) return false;
     const UserDataRead read = readUserDataFile(bytes, patternMode_);
     data_ = read.data;
     invalid_ = read.invalid;
@@ -233,10 +177,7 @@ bool UserDataEditor::Open() {
     if (read.extraLines > 0)
         problems += " The file holds more points than the table; " + std::to_string(read.extraLines) +
                     (read.extraLines == 1 ? " line" : " lines") + " after the last point were not read. " + kCR;
-    if (!problems.empty()) {
-        problems.pop_back();
-        say(problems, "Open File", MessageIcon::Exclamation, MessageButtons::Ok);
-    }
+    sayReadProblems(problems, "Open File");
     return true;
 }
 
@@ -312,12 +253,6 @@ void UserDataEditor::changeScale(int scale) {
     data_.scale = scale;
     ShowData();
     changed_ = true;
-}
-
-bool UserDataEditor::Exit() {
-    if (askToSave(" Save your changes before exiting? ", "Exit Editor", true) == Prompt::Stop) return false;
-    closed_ = true;
-    return true;
 }
 
 }  // namespace crv::editors

@@ -11,6 +11,16 @@ FieldSet::FieldSet(int count) : boxes_(static_cast<std::size_t>(count)), checks_
     for (std::size_t i = 0; i < boxes_.size(); ++i) checks_[i].control = &boxes_[i];
 }
 
+void FieldSet::setCheck(int k, std::int32_t kind, int width, float min, float max, int decimals, int maxLength) {
+    crv::common::FieldCheck& c = check(k);
+    c.kind = kind;
+    c.width = static_cast<std::int16_t>(width);
+    c.min = min;
+    c.max = max;
+    c.decimals = static_cast<std::int16_t>(decimals);
+    box(k).maxLength = maxLength;
+}
+
 bool isIdentifierChar(char c) {
     // ASCII only, whatever the C library's locale: the name must mean the
     // same file on every system.

@@ -1,16 +1,10 @@
 #include "crv/main/dialogs/manual_navaid.h"
 
-#include "crv/common/configuration.h"
-#include "crv/common/error_report.h"
 #include "crv/formats/lat_lon.h"
-#include "crv/formats/numbers.h"
-#include "crv/platform/numbers.h"
 
 namespace crv::main {
 
 using crv::formats::FormatLatLon;
-using crv::formats::leftSet;
-using crv::formats::ParseLatLon;
 
 using namespace crv::common;
 
@@ -45,32 +39,23 @@ const NavaidTypeRow& NavaidTypeOf(int type) {
     return rows[(type >= 1 && type <= 4 ? type : 4) - 1];
 }
 
-ManualNavaidModel::ManualNavaidModel(const AppState& state) {
-    auto setCheck = [&](int k, std::int32_t kind, int width, float min, float max, int decimals, int maxLength) {
-        FieldCheck& c = fields_.check(k);
-        c.kind = kind;
-        c.width = static_cast<std::int16_t>(width);
-        c.min = min;
-        c.max = max;
-        c.decimals = static_cast<std::int16_t>(decimals);
-        fields_.box(k).maxLength = maxLength;
-    };
-    setCheck(Identifier, kFieldNotBlank, 3, 0, 0, 0, 3);
-    setCheck(Frequency, kFieldReal, 7, 0, 0, 3, 7);
-    setCheck(Heading, kFieldInteger, 3, 0, 360, 0, 3);
-    setCheck(Latitude, kFieldLatLon, 0, 1, 90, 1, 0);
-    setCheck(Longitude, kFieldLatLon, 0, 2, 180, 1, 0);
-    setCheck(Elevation, kFieldInteger, 5, -999, 99999, 0, 5);
-    setCheck(SvRadius, kFieldInteger, 3, 1, 999, 0, 3);
-    setCheck(SvHeight, kFieldInteger, 5, 1, 99900, 0, 5);
-    setCheck(AirspaceCase, 1, 15, 0, 0, 0, 15);
+ManualNavaidModel::ManualNavaidModel(const AppState& state)
+    : SiteEntryModel(FieldCount, {Latitude, Longitude, AirspaceCase}) {
+    fields_.setCheck(Identifier, kFieldNotBlank, 3, 0, 0, 0, 3);
+    fields_.setCheck(Frequency, kFieldReal, 7, 0, 0, 3, 7);
+    fields_.setCheck(Heading, kFieldInteger, 3, 0, 360, 0, 3);
+    fields_.setCheck(Latitude, kFieldLatLon, 0, 1, 90, 1, 0);
+    fields_.setCheck(Longitude, kFieldLatLon, 0, 2, 180, 1, 0);
+    fields_.setCheck(Elevation, kFieldInteger, 5, -999, 99999, 0, 5);
+    fields_.setCheck(SvRadius, kFieldInteger, 3, 1, 999, 0, 3);
+    fields_.setCheck(SvHeight, kFieldInteger, 5, 1, 99900, 0, 5);
+    fields_.setCheck(AirspaceCase, 1, 15, 0, 0, 0, 15);  // text that may be blank
     fields_.box(Identifier).identifier = true;
 
     setNavaidType(1);
     fields_.box(Elevation).setText("    0");
     fields_.box(Heading).setText("  0");
-    ShowLastSite(fields_.box(Latitude), state.LastLatitude, 1);
-    ShowLastSite(fields_.box(Longitude), state.LastLongitude, 2);
+    showLastSite(state);
 }
 
 void ManualNavaidModel::setNavaidType(int type) {
@@ -93,23 +78,10 @@ void ManualNavaidModel::setNavaidType(int type) {
     fields_.box(SvHeight).enabled = type == 4;
 }
 
-void ManualNavaidModel::setLatLonFormat(int fmt) {
-    ReformatLatLonBox(fields_.box(Latitude), fields_.check(Latitude), 1, fmt);
-    ReformatLatLonBox(fields_.box(Longitude), fields_.check(Longitude), 2, fmt);
-}
-
 int ManualNavaidModel::accept(AppState& state, crv::platform::SettingsStore& store, MessagePresenter& presenter) {
-    const int bad = fields_.validateAll(presenter);
+    double latitude = 0, longitude = 0;
+    const int bad = acceptSite(state, store, presenter, "frmNavData", latitude, longitude);
     if (bad >= 0) return bad;
-    const double latitude = ParseLatLon(fields_.box(Latitude).text());
-    const double longitude = ParseLatLon(fields_.box(Longitude).text());
-    state.LastLatitude = FormatLatLon(latitude, 1, 1);
-    state.LastLongitude = FormatLatLon(longitude, 2, 1);
-    state.AirspaceCase = leftSet(crv::platform::trimBlanks(fields_.box(AirspaceCase).text()), 15);
-    // The case goes on with the values entered; the settings file that
-    // could not take the airspace case is named (exit tries it again).
-    if (auto saved = SaveGeneralSettings(state, store); !saved)
-        ShowUnexpectedError(presenter, "frmNavData", saved.error());
 
     const NavaidTypeRow& row = NavaidTypeOf(type_);
     NavaidRecordFields f;

@@ -39,5 +39,4 @@ public:
     virtual void showHelp(const std::string& topic) = 0;
 };
 
-
 }  // namespace crv::editors

@@ -31,6 +31,9 @@ public:
     const FieldBox& box(int k) const { return boxes_.at(static_cast<std::size_t>(k)); }
     crv::common::FieldCheck& check(int k) { return checks_.at(static_cast<std::size_t>(k)); }
     const crv::common::FieldCheck& check(int k) const { return checks_.at(static_cast<std::size_t>(k)); }
+    // Sets box k's check record (kind, width, range, decimals) and the most
+    // characters the box takes (0: no limit).
+    void setCheck(int k, std::int32_t kind, int width, float min, float max, int decimals, int maxLength);
 
     // The common key filter, and for identifier boxes only the characters a
     // file name can hold; a box at its maximum length swallows further

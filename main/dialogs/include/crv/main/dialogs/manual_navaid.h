@@ -11,8 +11,7 @@
 
 #include "crv/common/app_state.h"
 #include "crv/formats/case_file.h"
-#include "crv/main/dialogs/field_box.h"
-#include "crv/platform/settings_store.h"
+#include "crv/main/dialogs/site_entry.h"
 
 namespace crv::main {
 
@@ -50,7 +49,7 @@ struct NavaidTypeRow {
 // Types 1 ILS, 2 TLS, 3 VOR, 4 COM.
 const NavaidTypeRow& NavaidTypeOf(int type);
 
-class ManualNavaidModel {
+class ManualNavaidModel : public SiteEntryModel {
 public:
     enum Field {
         Identifier = 0,
@@ -68,12 +67,9 @@ public:
     // The load: type ILS, elevation and heading 0, the last site.
     explicit ManualNavaidModel(const crv::common::AppState& state);
 
-    FieldSet& fields() { return fields_; }
-    const FieldSet& fields() const { return fields_; }
     int navaidType() const { return type_; }
 
     void setNavaidType(int type);
-    void setLatLonFormat(int fmt);
 
     // OK: every enabled field is checked first (an emptied frequency must not
     // become a 0 MHz facility); returns the first failing field, or -1 after
@@ -83,7 +79,6 @@ public:
                crv::common::MessagePresenter& presenter);
 
 private:
-    FieldSet fields_{FieldCount};
     int type_ = 1;
 };
 

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "crv/common/app_state.h"
-#include "crv/main/dialogs/field_box.h"
-#include "crv/platform/settings_store.h"
+#include "crv/main/dialogs/site_entry.h"
 
 namespace crv::main {
 
@@ -22,7 +21,7 @@ struct ProponentEntryResult {
 std::string BuildProponentRecord(const std::string& identifier, const std::string& frequencyText, double latitude,
                                  double longitude);
 
-class ProponentEntryModel {
+class ProponentEntryModel : public SiteEntryModel {
 public:
     enum Field { Identifier = 0, Frequency, Latitude, Longitude, AirspaceCase, SearchRadius, FieldCount };
 
@@ -31,15 +30,12 @@ public:
     // when `manual` came in true.
     ProponentEntryModel(const crv::common::AppState& state, bool manual);
 
-    FieldSet& fields() { return fields_; }
-    const FieldSet& fields() const { return fields_; }
     bool manual() const { return manual_; }
     bool radiusVisible() const { return radiusVisible_; }
     // The box that takes the focus after a method change.
     int focusField() const { return manual_ ? Frequency : Latitude; }
 
     void setMethod(bool manual);
-    void setLatLonFormat(int fmt);
 
     // OK: every enabled field is checked first (the first failing one is
     // returned and nothing is stored); then the last site, the airspace case
@@ -49,7 +45,6 @@ public:
                crv::common::MessagePresenter& presenter, ProponentEntryResult& result);
 
 private:
-    FieldSet fields_{FieldCount};
     bool manual_ = false;
     bool radiusVisible_ = false;
 };

@@ -1,20 +1,13 @@
 #pragma once
 // The proponent site dialog over ProponentEntryModel.
-#include <array>
-
-#include <QDialog>
-
-#include "crv/common/ui/qt/field_edit.h"
-
 #include "crv/main/dialogs/proponent_entry.h"
+#include "crv/main/dialogs/qt/site_entry_dialog.h"
 
-class QLabel;
 class QRadioButton;
-class QPushButton;
 
 namespace crv::main::qt {
 
-class frmPropData : public QDialog {
+class frmPropData : public SiteEntryDialog {
     Q_OBJECT
 public:
     frmPropData(crv::common::AppState& state, crv::platform::SettingsStore& store,
@@ -27,29 +20,17 @@ public:
                           float& searchRadius, bool& manual, bool& canceled);
 
     ProponentEntryModel& model() { return model_; }
-    crv::common::ui::FieldEdit* edit(int k) const { return edits_[static_cast<std::size_t>(k)]; }
     QRadioButton* methodOption(int n) const { return n == 2 ? manualOption_ : searchOption_; }
-    QRadioButton* formatOption(int n) const { return formatOptions_[static_cast<std::size_t>(n - 1)]; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
     const ProponentEntryResult& entryResult() const { return result_; }
 
-private:
-    void pullAll();
-    void onOk();
+protected:
+    int acceptModel() override { return model_.accept(state_, store_, presenter_, result_); }
 
-    crv::common::AppState& state_;
-    crv::platform::SettingsStore& store_;
-    crv::common::MessagePresenter& presenter_;
+private:
     ProponentEntryModel model_;
     ProponentEntryResult result_;
-    std::array<crv::common::ui::FieldEdit*, ProponentEntryModel::FieldCount> edits_{};
-    std::array<QLabel*, ProponentEntryModel::FieldCount> labels_{};
     QRadioButton* searchOption_ = nullptr;
     QRadioButton* manualOption_ = nullptr;
-    std::array<QRadioButton*, 3> formatOptions_{};
-    QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace crv::main::qt
