@@ -211,17 +211,17 @@ int16_t runStep(EngineApi& f, const std::string& step, const std::string& folder
     return status;
 }
 
-// Service-volume type of the case copy: columns 58-59 of the navaid line.
+// Service-volume type of the case copy as the programs read it (the formats
+// unit's one reading of columns 58-59), so the driver's run takes the ground
+// step exactly where theirs does; -1 when the case copy has no navaid line,
+// left for the engine to refuse with its own message.
 int serviceVolumeType(const std::string& folder) {
     // Only the first two lines: the navaid line is the second.
     crv::platform::LineReader in;
     in.setMaxLineLength(512);
     std::string line;
-    if (!in.open(folder + "Rfi.plt") || !in.next(line) || !in.next(line)) return -1;
-    // Read as the engine reads the case: a field that is not wholly a number
-    // is -1, left for the engine to refuse with its own message.
-    const auto type = crv::formats::realAt(line, crv::formats::navaid_line::serviceVolumeType);
-    return type ? static_cast<int>(crv::formats::roundHalfEven(*type)) : -1;
+    if (!in.open(folder + crv::formats::kCaseCopyName) || !in.next(line) || !in.next(line)) return -1;
+    return crv::formats::serviceVolumeType(line);
 }
 
 int16_t databaseNumber(const std::string& text) {

@@ -31,7 +31,8 @@ std::string positionFields(double latitude, double longitude) {
     return crv::formats::writeDatabasePosition(p);
 }
 std::string cellKeyOf(double latitude, double longitude) {
-    return positionFields(latitude, longitude).substr(0, static_cast<std::size_t>(crv::formats::database_record::cellKey.width()));
+    return std::string(
+        crv::formats::textAt(positionFields(latitude, longitude), crv::formats::database_record::cellKey));
 }
 
 struct Entry {

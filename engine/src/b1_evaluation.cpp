@@ -150,7 +150,7 @@ std::optional<ReceiverPointFile> coarseGrid(const EngineState& state, const Rece
     const auto& a = coarse.header;
     const auto& b = fine.header;
     if (a.gridType != b.gridType || a.gridAltitudeFt != b.gridAltitudeFt || a.gridAngleDeg != b.gridAngleDeg ||
-        a.frequencyMHz != b.frequencyMHz || trimRightCopy(a.navaidId) != trimRightCopy(b.navaidId))
+        a.frequencyMHz != b.frequencyMHz || withoutPadding(a.navaidId) != withoutPadding(b.navaidId))
         return std::nullopt;
     return coarse;
 }
@@ -509,9 +509,9 @@ private:
             name = crv::formats::b1ThreeSignalPlotName(st[0]->ordinal, st[1]->ordinal, st[2]->ordinal);
         std::vector<EditValue> t1, t2;
         for (const Station* s : st) {
-            t1.emplace_back(trimRightCopy(s->callSign));
+            t1.emplace_back(withoutPadding(s->callSign));
             t1.emplace_back(static_cast<long long>(s->ordinal));
-            t2.emplace_back(padded(s->callSign, 7));
+            t2.emplace_back(leftSet(s->callSign, 7));
             t2.emplace_back(s->frequencyMHz);
         }
         const std::string title1 = editLines(Texts::title1, t1).front();

@@ -85,7 +85,7 @@ void readNavaid(LineReader& in, const std::string& path, Facility& nav) {
     Columns bad{};
     const auto n = crv::formats::readNavaidLine(line, nullptr, &bad);
     if (!n) unreadable(line, bad, number, path);
-    nav.identifier = trimRightCopy(n->identifier);
+    nav.identifier = withoutPadding(n->identifier);
     nav.runwayHeadingDeg = n->runwayHeadingDeg;
     nav.frequencyMHz = n->frequencyMHz;
     nav.latDeg = signedDegrees(n->latitude);
@@ -140,7 +140,7 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
         const auto r = crv::formats::readRfSourceLine(used, &bad);
         if (!r) unreadable(line, bad, number, path);
         Station st;
-        st.callSign = trimRightCopy(r->callSign);
+        st.callSign = withoutPadding(r->callSign);
         st.frequencyMHz = r->frequencyMHz;
         st.latDeg = signedDegrees(r->latitude);
         st.latMin = r->latitude.minutes;
@@ -154,7 +154,7 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
         st.horizontalPattern = r->horizontalPattern;
         st.rotationDeg = r->rotationDeg;
         const std::int32_t status = r->proponentStatus;
-        st.licenceStatus = trimRightCopy(r->licenceStatus);
+        st.licenceStatus = withoutPadding(r->licenceStatus);
 
         if (status == 2) continue;  // ignored: not stored, but it keeps its ordinal
 
@@ -240,11 +240,11 @@ void readCaseTexts(LineReader& in, const std::string& path, CaseTexts& texts) {
     if (!nextLine(in, line, path)) endsEarly("no case line", path);
     // Only the texts: the search radius is the search workflow's.
     const auto c = crv::formats::readCaseLine(textAt(line, Columns{1, cl::date.last})).value();
-    texts.airspaceCase = trimRightCopy(c.airspaceCase);
-    texts.site = trimRightCopy(c.site);
-    texts.date = trimRightCopy(c.date);
+    texts.airspaceCase = withoutPadding(c.airspaceCase);
+    texts.site = withoutPadding(c.site);
+    texts.date = withoutPadding(c.date);
     while (texts.labels.size() < 8 && in.next(line))
-        texts.labels.push_back(trimRightCopy(crv::formats::optionText(line)));
+        texts.labels.push_back(withoutPadding(crv::formats::optionText(line)));
 }
 
 void readCaseFile(const std::string& path, EngineState& s, PatternMarks& marks) {

@@ -253,8 +253,7 @@ std::string editMHzOfKHz(std::int32_t kHz, int width) {
     // the third decimal of kHz / 1000, so F rounding gives exactly them.
     if (kHz < 1000 || kHz > 999999) return editFixed(kHz * 0.001, width, 3);
     char text[7];
-    std::string digits(text, putMHzOfKHz(text, kHz));
-    digits.erase(0, digits.find_first_not_of(' '));
+    const std::string digits(crv::platform::trimLeft(std::string_view(text, putMHzOfKHz(text, kHz)), " "));
     return rightAligned(digits, width);
 }
 
@@ -291,7 +290,7 @@ std::string editExponent(double value, int width, int decimals) {
         const std::string sci(buf, res.ptr);
         const auto e = sci.find('e');
         std::string all = sci.substr(0, 1) + sci.substr(2, e - 2);
-        exponent = std::stoi(sci.substr(e + 1)) + 1;
+        exponent = static_cast<int>(crv::platform::parseInteger(std::string_view(sci).substr(e + 1)).value_or(0)) + 1;
         const auto keep = static_cast<std::size_t>(decimals);
         std::string digits = all.substr(0, keep);
         if (all[keep] >= '5') {

@@ -234,7 +234,7 @@ void Evaluation::run() {
 
 void Evaluation::openPlot(RecordWriter& plot, bool a2, int slot, int sectionsPassed) {
     const Station& st = state_.slot(slot);
-    const std::string call = trimRightCopy(st.callSign);
+    const std::string call = withoutPadding(st.callSign);
     const std::string name =
         a2 ? crv::formats::a2PlotName(st.ordinal, CombinedAB(state_)) : crv::formats::b2PlotName(st.ordinal);
     const std::string title1 = editLines(a2 ? "('Adjacent Channel (A2) plot:  ',A,' (',I3,')')"
@@ -443,7 +443,7 @@ void Evaluation::bruteForce() {
         const double m = largestExcess_[static_cast<std::size_t>(*it)];
         if (!(m > 0) && !extended()) continue;
         report.write("(1X,'The maximum brute-force level for station ',I4,' (',A,', ',F7.3,') is',F6.1,' dBm.')",
-                     {static_cast<long long>(st.ordinal), trimRightCopy(st.callSign), st.frequencyMHz, m - 10.0});
+                     {static_cast<long long>(st.ordinal), withoutPadding(st.callSign), st.frequencyMHz, m - 10.0});
         if (m > 0) {
             anyExceeded = true;
             report.write("(1X,'This exceeds the brute-force limit of -10 dBm by',F5.1,' dB.',/)", {m});

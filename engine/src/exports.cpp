@@ -106,7 +106,7 @@ CRV50_API void SearchDB(int16_t database, const CrvSearchParams* params, CrvProg
 CRV50_API void SortFile(const char* file, const char* keyText, int16_t recordLength) {
     runExport("SortFile       ", [&] {
         const std::string path = argumentText(file, 260, "SortFile       ", "file name");
-        const std::string keys = keyText ? trimRightCopy(std::string_view(keyText, ::strnlen(keyText, 80))) : "";
+        const std::string keys = keyText ? withoutPadding(std::string_view(keyText, ::strnlen(keyText, 80))) : "";
         sortRecordFile(path, keys, recordLength);
     });
 }

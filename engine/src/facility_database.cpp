@@ -112,21 +112,23 @@ long CountRecords(const std::function<bool(long)>& readable) {
 long FindCellStart(const DatabaseFile& db, std::string_view key) {
     const long n = db.count();
     if (n < 1) return 0;
+    // A record's key is looked at where it stands, never copied.
+    const auto keyOf = [](std::string_view record) { return textAt(record, crv::formats::database_record::cellKey); };
     long lo = 1, hi = n;
-    std::string recordKey;
+    std::string record;
     long mid = 1;
     for (;;) {
         mid = (lo + hi) / 2;
         if (!db.readable(mid)) return 0;
-        recordKey = db.key(mid);
+        record = db.read(mid);
         if (lo == hi) break;
-        if (recordKey >= key)
+        if (keyOf(record) >= key)
             hi = mid;
         else
             lo = mid + 1;
     }
-    if (recordKey != key) return 0;
-    while (mid > 1 && db.readable(mid - 1) && db.key(mid - 1) == key) --mid;
+    if (keyOf(record) != key) return 0;
+    while (mid > 1 && db.readable(mid - 1) && keyOf(db.read(mid - 1)) == key) --mid;
     return mid;
 }
 

@@ -52,8 +52,6 @@ public:
     // Record n without its CR LF; n must be readable. Fails under the read
     // routine when the record does not end as a record must or cannot be read.
     std::string read(long n) const;
-    // The 7-character cell key of record n.
-    std::string key(long n) const { return read(n).substr(0, 7); }
 
 private:
     struct Closer {

@@ -11,10 +11,10 @@ EngineFailure::EngineFailure(std::string_view routine, std::string message)
 void fail(std::string_view routine, std::string message) { throw EngineFailure(routine, std::move(message)); }
 
 std::string errorText(std::string_view routine, std::string_view message) {
-    std::string text = "An error occurred in procedure " + trimRightCopy(routine) + ":\r\r" + trimRightCopy(message);
+    std::string text = "An error occurred in procedure " + withoutPadding(routine) + ":\r\r" + withoutPadding(message);
     // The message field of the engine holds 260 characters.
     if (text.size() > 260) text.resize(260);
-    return trimRightCopy(text);
+    return withoutPadding(text);
 }
 
 void ErrMsg(std::string_view routine, std::string_view message) {

@@ -2,24 +2,15 @@
 
 #include <cstring>
 
-#include "crv/formats/field_padding.h"
 #include "failure.h"
 
 namespace crv::engine {
-
-std::string trimRightCopy(std::string_view text) { return crv::formats::withoutPadding(text); }
-
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
 
 std::string argumentText(const char* argument, std::size_t width, std::string_view routine, std::string_view what) {
     if (argument == nullptr) fail(routine, "No " + std::string(what) + " was given.");
     // Look a little past the field so an over-long text is seen, not cut.
     const std::size_t length = ::strnlen(argument, 4096);
-    std::string text = trimRightCopy(std::string_view(argument, length));
+    std::string text = withoutPadding(std::string_view(argument, length));
     if (text.size() > width - 1)
         fail(routine, "The " + std::string(what) + " is longer than " + std::to_string(width - 1) +
                           " characters: " + text.substr(0, 60) + "...");
@@ -27,7 +18,7 @@ std::string argumentText(const char* argument, std::size_t width, std::string_vi
 }
 
 std::string asFolder(std::string_view folder) {
-    std::string out = trimRightCopy(folder);
+    std::string out = withoutPadding(folder);
     if (out.empty()) return "./";
     if (out.back() != '/') out.push_back('/');
     return out;

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "crv/formats/field_padding.h"
+#include "crv/formats/numbers.h"
+
 namespace crv::engine {
 
-// The text without its padding (trailing blanks and NULs:
-// crv::formats::withoutPadding).
-std::string trimRightCopy(std::string_view text);
-// The text cut or blank-padded to exactly `width` characters.
-std::string padded(std::string_view text, std::size_t width);
+// A text without its padding (trailing blanks and NULs), and a text cut or
+// blank-padded to a field's width: the formats layer's, as every side has them.
+using crv::formats::leftSet;
+using crv::formats::withoutPadding;
 
 // Reads a caller's string argument (NUL-terminated, treated as a field of
 // `width` characters). Fails, under the routine's name, when the argument is

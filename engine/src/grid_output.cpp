@@ -44,7 +44,8 @@ crv::formats::ReceiverPoint pointRecord(const GridContext& grid, const GridPoint
 
 void GridFile::create(const GridContext& grid, const std::string& fileName, std::string_view routine) {
     count_ = 0;
-    PlotHdr(grid.state, writer_, fileName, trimRightCopy(grid.state.navaid.identifier) + " receiver points", "", routine);
+    PlotHdr(grid.state, writer_, fileName, withoutPadding(grid.state.navaid.identifier) + " receiver points", "",
+            routine);
 }
 
 void GridFile::WritePoint(const crv::formats::ReceiverPoint& record) {

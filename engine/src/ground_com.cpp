@@ -212,7 +212,7 @@ private:
             const bool exceeds = v > limit;
             if (!exceeds && !(state_.options.outputStyle >= 2 && v > -998)) continue;
             report_.write(levelLine,
-                          {static_cast<long long>(st.ordinal), trimRightCopy(st.callSign), st.frequencyMHz, v});
+                          {static_cast<long long>(st.ordinal), withoutPadding(st.callSign), st.frequencyMHz, v});
             if (exceeds) {
                 any = true;
                 report_.write(exceedsLine, {static_cast<long long>(limit), v - limit});
@@ -267,7 +267,7 @@ private:
                     const Station& st = state_.slot(rec.slots[k]);
                     std::string line =
                         editLines("(3X,'Station ',I4,' (',A,', ',F7.3,')')",
-                                  {static_cast<long long>(st.ordinal), padded(st.callSign, 7), st.frequencyMHz})
+                                  {static_cast<long long>(st.ordinal), leftSet(st.callSign, 7), st.frequencyMHz})
                             .front();
                     if (level[k] > kPrimaryLevelDbm)
                         line += editLines("(1X,'exceeds primary level of -10 dBm by',F5.1,' dB.')",

@@ -142,7 +142,7 @@ int finishList(const EngineState& state, const std::string& path, ListLines& lin
         std::size_t size = 0;
         for (std::size_t i = c * kChunk; i < end; ++i) {
             std::string& l = lines[i];
-            if (sorted) l.resize(l.find_last_not_of(std::string_view(" \0", 2)) + 1);
+            if (sorted) l.resize(crv::platform::trimRight(l, crv::formats::kFieldPadding).size());
             size += l.size() + 2;
         }
         bytes[c].reserve(size);

@@ -18,7 +18,7 @@ void readPath(const crv::platform::SettingsStore& store, const char* section, co
               std::string& target, bool folder) {
     auto value = store.get(section, name);
     if (!value) return;
-    std::string text = trimRightCopy(*value);
+    std::string text = withoutPadding(*value);
     if (text.size() > 259)
         fail(kRoutine, std::string("The setting \"") + name + "\" is longer than 259 characters.");
     target = folder ? asFolder(text) : text;

@@ -65,7 +65,7 @@ struct NamedPlot {
 NamedPlot fmHorizontalPlot(const EngineState& state, int n) {
     PatternPlot plot;
     plot.caption = "FM horizontal pattern data description:  ";
-    plot.description = padded(state.patterns.fmHorizontal[static_cast<std::size_t>(n)].description, 25);
+    plot.description = leftSet(state.patterns.fmHorizontal[static_cast<std::size_t>(n)].description, 25);
     for (int k = 0; k <= 180; ++k) {
         const double angle = 2.0 * k;
         plot.rows.push_back(patternRow(angle, FMHorGain(state.patterns, n, angle)));
@@ -78,12 +78,12 @@ NamedPlot fmVerticalPlot(const EngineState& state, int element) {
     std::string fileName;
     if (element <= kComElement) {
         plot.caption = "FM broadcast antenna type:  ";
-        plot.description = padded(elementName(element), 41);
+        plot.description = leftSet(elementName(element), 41);
         fileName = crv::formats::fmElementPatternPlotName(element);
     } else {
         const int n = element - kComElement;
         plot.caption = "FM vertical pattern data description:  ";
-        plot.description = padded(state.patterns.fmVertical[static_cast<std::size_t>(n)].description, 25);
+        plot.description = leftSet(state.patterns.fmVertical[static_cast<std::size_t>(n)].description, 25);
         fileName = crv::formats::fmUserVerticalPatternPlotName(n);
     }
     const double frequencyMHz = element == kComElement ? 127.0 : 112.0;
@@ -103,7 +103,7 @@ NamedPlot localizerPlot(const EngineState& state) {
     std::string fileName;
     if (type == 38) {
         plot.caption = "Localizer pattern description:  ";
-        plot.description = padded(state.patterns.localizer.description, 25);
+        plot.description = leftSet(state.patterns.localizer.description, 25);
         fileName = crv::formats::kUserLocalizerPatternPlotName;
     } else {
         plot.caption = "Localizer antenna type:  ";
@@ -111,11 +111,11 @@ NamedPlot localizerPlot(const EngineState& state) {
         // its last 13 columns), which the file's own gain line replaces.
         const std::string label = state.texts.labels.empty() ? std::string() : state.texts.labels[0];
         if (label.find("Gain") != std::string::npos) {
-            const std::string text = trimRightCopy(label);
+            const std::string text = withoutPadding(label);
             const std::size_t keep = text.size() > 13 ? text.size() - 13 : 1;
             plot.description = text.substr(0, keep);
         } else {
-            plot.description = padded(label, 45);
+            plot.description = leftSet(label, 45);
         }
         fileName = crv::formats::localizerPatternPlotName(type);
     }

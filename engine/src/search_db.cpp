@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "crv/platform/paths.h"
 #include "crv/platform/text_file.h"
 #include "evaluation_exports.h"
 #include "facility_database.h"
@@ -76,9 +77,8 @@ public:
     // cancelled search keeps the lines found so far.
     ResultFile(const std::string& path, bool append, std::string_view routine) : unit_(routine), routine_(routine) {
         if (!append) {
-            const auto slash = path.rfind('/');
-            const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-            crv::platform::removeStrayTemporaries(folder, path.substr(folder.size()) + ".tmp");
+            const auto [folder, name] = crv::platform::splitPath(path);
+            crv::platform::removeStrayTemporaries(folder, name + ".tmp");
         }
         const auto mode = append ? crv::platform::WriteMode::Append : crv::platform::WriteMode::Replace;
         if (auto opened = writer_.open(path, mode); !opened) fail(routine, opened.error());
@@ -266,7 +266,7 @@ void runSearchDB(std::int16_t database, const CrvSearchParams* params, Progress&
                     if (const long start = FindCellStart(db, target); start > 0) {
                         current = start;
                         record = readRecord(current);
-                        currentKey = record.raw.substr(0, 7);
+                        currentKey = crv::formats::textAt(record.raw, crv::formats::database_record::cellKey);
                     }
                 }
                 while (currentKey == target) {
@@ -279,7 +279,7 @@ void runSearchDB(std::int16_t database, const CrvSearchParams* params, Progress&
                         break;
                     }
                     record = readRecord(current);
-                    currentKey = record.raw.substr(0, 7);
+                    currentKey = crv::formats::textAt(record.raw, crv::formats::database_record::cellKey);
                 }
                 checkpoint(++cellsDone, cellsVisited);
             }

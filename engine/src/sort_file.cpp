@@ -347,7 +347,7 @@ void sortRecordFile(const std::string& path, std::string_view keyText, int recor
 
     std::string bytes;
     for (std::size_t k : order) {
-        bytes += trimRightCopy((*lines)[k]);
+        bytes += withoutPadding((*lines)[k]);
         bytes += "\r\n";
     }
     if (auto ok = crv::platform::writeFileAtomic(path, bytes); !ok) fail(kRoutine, ok.error());

@@ -97,8 +97,8 @@ TEST_F(B1Case, OnChannelPairPlotsTheAnalyticPoints) {
     // Signal 1 is B (doubled, ordinal 40 = "14"), signal 2 is A (36 = "10").
     std::string t1, t2;
     const auto pts = plotPoints(folder.run + "14_10___.plt", &t1, &t2);
-    EXPECT_EQ(trimRightCopy(t1), "Intermodulation (B1) plot:  WBBB ( 40) & WAAA ( 36)");
-    EXPECT_EQ(trimRightCopy(t2), "Frequencies:  WBBB    = 103.100 MHz  WAAA    =  98.100 MHz");
+    EXPECT_EQ(withoutPadding(t1), "Intermodulation (B1) plot:  WBBB ( 40) & WAAA ( 36)");
+    EXPECT_EQ(withoutPadding(t2), "Frequencies:  WBBB    = 103.100 MHz  WAAA    =  98.100 MHz");
     const std::vector<std::int16_t> levels{7, 2, 7, 7, 9999};
     ASSERT_EQ(pts.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(pts[i].levelDb, levels[i]) << i;

@@ -130,6 +130,38 @@ TEST(Driver, RefusesArgumentsWithoutAnAnswer) {
     EXPECT_EQ(v.out, "crv50 5.0.6\nCorvane 5.0.7 (CRV and CRV_Sci)\n");
 }
 
+// The driver reads a case's service-volume type as the programs do (the
+// number columns 58-59 start with, "8x" is 8, "x8" 0), so its ground step is
+// taken exactly where theirs is (the same table as the programs' run test):
+// a case read as type 8 goes to the engine, which refuses what it cannot
+// read in its own words; any other type is refused by the driver, naming
+// the type the programs read.
+TEST(Driver, TheGroundStepFollowsTheProgramsReadingOfTheTypeField) {
+    const std::string dir = crv::test::scratchFolder("driver-ground-type");
+    const std::string ils = crv::test::readBytes(std::string(CRV_TEST_DATA) + "ils_two_stations/Rfi.plt");
+    const std::size_t navaid = ils.find("\r\n") + 2;
+    struct Case {
+        const char* field;
+        bool ground;
+        const char* type;  // the driver's refusal names it
+    } cases[] = {{" 8", true, ""},   {"08", true, ""},   {"8x", true, ""},   {"8.", true, ""},
+                 {"x8", false, "0"}, {"  ", false, "0"}, {" 7", false, "7"}, {"88", false, "88"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string file = ils;
+        file.replace(navaid + 57, 2, c.field);
+        crv::test::writeBytes(dir + "Rfi.plt", file);
+        const Result r = run(driver + "grndcom " + dir + " 2>&1");
+        EXPECT_EQ(r.exitCode, 2) << r.out;  // the ILS case is no VHF COM case to the engine either
+        const std::string refusal = "crv50: grndcom needs a VHF COM case (service-volume type 8); " + dir +
+                                    "Rfi.plt has service-volume type " + c.type + "\n";
+        if (c.ground)
+            EXPECT_EQ(r.out.find("grndcom needs"), std::string::npos) << r.out;
+        else
+            EXPECT_EQ(r.out, refusal);
+    }
+}
+
 // A sort the engine could not finish (its export has no status; its message
 // tells) ends with exit 2 and no "sorted=" line, the file as it was: a full
 // disk (no file may grow at all) and a folder that takes no new file.

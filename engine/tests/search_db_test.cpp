@@ -663,7 +663,9 @@ TEST(SearchDBUnits, CellKeysAndLeadingInt) {
         bool found;
     };
     for (const Case c : {Case{"350   ", 350, true}, Case{" 350", 0, false}, Case{"-12", 0, false},
-                         Case{"90 ", 90, true}, Case{"", 0, false}, Case{"10 W", 10, true}}) {
+                         Case{"90 ", 90, true}, Case{"", 0, false}, Case{"10 W", 10, true},
+                         // No field is this wide: a run past 32 bits holds at the largest value.
+                         Case{"99999999999", 2147483647, true}}) {
         bool found = true;
         EXPECT_EQ(crv::engine::LeadingInt(c.text, &found), c.value) << c.text;
         EXPECT_EQ(found, c.found) << c.text;

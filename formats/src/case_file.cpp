@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "crv/formats/field_padding.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
@@ -21,7 +22,7 @@ public:
     }
     // As given, from the field's first column: trailing blanks only pad.
     void text(Columns c, std::string_view value, const char* name) {
-        if (static_cast<int>(trimRight(value).size()) > c.width()) note(c, name);
+        if (static_cast<int>(crv::platform::trimRight(value, " ").size()) > c.width()) note(c, name);
         putText(line_, c, value);
     }
     void number(Columns c, double value, int decimals, const char* name) {
@@ -31,10 +32,6 @@ public:
     std::string str() const { return line_; }
 
 private:
-    static std::string_view trimRight(std::string_view s) {
-        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-        return s;
-    }
     void right(Columns c, const std::string& text, const char* name) {
         const auto width = static_cast<std::size_t>(c.width());
         if (text.size() > width) note(c, name);
@@ -66,9 +63,7 @@ DmsField positionAt(FieldReader& r, Columns degrees, Columns minutes, Columns se
 }
 
 std::string textOf(std::string_view line, Columns c) {
-    std::string_view t = textAt(line, c);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return std::string(t);
+    return std::string(crv::platform::trimRight(textAt(line, c), " "));
 }
 
 double valAt(std::string_view line, Columns c) { return Val(textAt(line, c)); }
@@ -207,9 +202,7 @@ std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad) {
 }
 
 bool isRfSourceTerminator(std::string_view line) {
-    std::string_view call = textAt(line, rf_source_line::callSign);
-    while (!call.empty() && (call.back() == ' ' || call.back() == '\0')) call.remove_suffix(1);
-    return call == "$$$$";
+    return withoutPadding(textAt(line, rf_source_line::callSign)) == "$$$$";
 }
 
 std::optional<OptionsLine> readOptionsValues(std::string_view line, OptionsFault* fault) {

@@ -14,9 +14,7 @@ namespace {
 // shorter: the layouts are fixed columns, and a line whose trailing blanks
 // were trimmed must not shift the fields behind it.
 std::string cols(std::string_view line, int first, int last) {
-    std::string out = Mid(line, first, last - first + 1);
-    out.resize(static_cast<std::size_t>(last - first + 1), ' ');
-    return out;
+    return leftSet(textAt(line, {first, last}), static_cast<std::size_t>(last - first + 1));
 }
 
 // Replaces columns first..last by `text`, padding the line when needed.
@@ -25,12 +23,11 @@ void putCols(std::string& line, int first, int last, const std::string& text) {
     line.replace(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1), text);
 }
 
-// The RF sources of the layouts 0 and 1 end at a line whose text from column
-// 2 begins with the mark.
+// The RF sources of the layouts 0 and 1 end at a line whose columns 2-5 hold
+// the mark.
 constexpr std::string_view kOlderEndMark = "$$$$";
-bool isOlderRfSourceEnd(std::string_view line) {
-    return Mid(line, 2).compare(0, kOlderEndMark.size(), kOlderEndMark) == 0 && line.size() >= 1 + kOlderEndMark.size();
-}
+constexpr Columns kOlderEndMarkColumns{2, 5};
+bool isOlderRfSourceEnd(std::string_view line) { return textAt(line, kOlderEndMarkColumns) == kOlderEndMark; }
 
 // Index of the terminator line at or after `from`, or lines.size().
 std::size_t findTerminator(const std::vector<std::string>& lines, std::size_t from, bool (*isEnd)(std::string_view)) {
@@ -130,9 +127,7 @@ Expected<std::vector<std::string>> upgradeCaseLines(const std::vector<std::strin
             else if (element == "56")
                 putCols(line, 54, 55, "58");
         } else if (version == 0) {
-            line = Mid(old, 1, 6);
-            line.resize(6, ' ');
-            line += "  " + Mid(old, 7);
+            line = cols(old, 1, 6) + "  " + std::string(textAt(old, columnsFrom(7)));
         }
         out.push_back(line);
     }

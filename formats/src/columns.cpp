@@ -6,14 +6,6 @@
 
 namespace crv::formats {
 
-std::string_view textAt(std::string_view line, Columns c) {
-    const int first = c.first < 1 ? 1 : c.first;
-    if (c.last < first) return {};
-    const auto begin = static_cast<std::size_t>(first - 1);
-    if (begin >= line.size()) return {};
-    return line.substr(begin, static_cast<std::size_t>(c.last - first) + 1);
-}
-
 std::string_view trimmedAt(std::string_view line, Columns c) { return crv::platform::trimBlanks(textAt(line, c)); }
 
 std::optional<double> realAt(std::string_view line, Columns c) {
@@ -37,11 +29,7 @@ void putText(std::string& line, Columns c, std::string_view text) {
     line.replace(first, width, field);
 }
 
-std::string FieldReader::text(Columns c) const {
-    std::string_view t = textAt(line_, c);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return std::string(t);
-}
+std::string FieldReader::text(Columns c) const { return std::string(crv::platform::trimRight(textAt(line_, c), " ")); }
 
 double FieldReader::real(Columns c) {
     if (!ok_) return 0;

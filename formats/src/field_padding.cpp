@@ -1,10 +1,11 @@
 #include "crv/formats/field_padding.h"
 
+#include "crv/platform/numbers.h"
+
 namespace crv::formats {
 
 std::string withoutPadding(std::string_view field) {
-    while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) field.remove_suffix(1);
-    return std::string(field);
+    return std::string(crv::platform::trimRight(field, kFieldPadding));
 }
 
 }  // namespace crv::formats

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::formats {
 
@@ -63,10 +64,8 @@ WholeDms wholeDms(double value) {
 }
 
 double ParseLatLon(std::string_view text) {
-    std::string s(text);
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return 0.0;
-    s = s.substr(b, s.find_last_not_of(" \t") - b + 1);
+    std::string s(crv::platform::trimBlanks(text, " \t"));
+    if (s.empty()) return 0.0;
     double sign = 1.0;
     const char c = s[0] >= 'a' && s[0] <= 'z' ? static_cast<char>(s[0] - 'a' + 'A') : s[0];
     if (c == '-' || c == 'S' || c == 'E') {
@@ -85,8 +84,7 @@ double ParseLatLon(std::string_view text) {
 
 double DmsToDegrees(std::string_view degrees, std::string_view minutes, std::string_view seconds) {
     const double d = Val(degrees);
-    const auto first = degrees.find_first_not_of(" \t");
-    const bool negative = d < 0 || (first != std::string_view::npos && degrees[first] == '-');
+    const bool negative = d < 0 || crv::platform::trimLeft(degrees, " \t").starts_with('-');
     const double g = negative ? -1.0 : 1.0;
     return d + g * (Val(minutes) / 60.0 + Val(seconds) / 3600.0);
 }

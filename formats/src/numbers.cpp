@@ -1,5 +1,6 @@
 #include "crv/formats/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -45,19 +46,15 @@ std::string nonFinite(double value) {
 
 }  // namespace
 
-double Val(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    return crv::platform::scanReal(text.substr(i)).value;
-}
+double Val(std::string_view text) { return crv::platform::scanReal(crv::platform::trimLeft(text, " \t")).value; }
 
 std::string Mid(std::string_view text, int start, int length) {
     if (length == 0) return {};
     if (start < 1) start = 1;
     // The rest of the text when the length reaches past any line.
-    const int last = length < 0 || length > std::numeric_limits<int>::max() - start ? std::numeric_limits<int>::max()
-                                                                                    : start + length - 1;
-    return std::string(textAt(text, Columns{start, last}));
+    if (length < 0 || length > std::numeric_limits<int>::max() - start)
+        return std::string(textAt(text, columnsFrom(start)));
+    return std::string(textAt(text, Columns{start, start + length - 1}));
 }
 
 std::string leftSet(std::string_view text, std::size_t width) {
@@ -266,16 +263,15 @@ double withImpliedDecimals(double value, std::string_view text, int impliedDecim
 }
 
 std::int32_t LeadingInt(std::string_view text, bool* found) {
-    std::int64_t value = 0;
-    bool any = false;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        // The database fields are a few digits wide; stop well before overflow.
-        if (value < 100000000) value = value * 10 + (c - '0');
-        any = true;
-    }
-    if (found) *found = any;
-    return static_cast<std::int32_t>(value);
+    const auto end = std::find_if_not(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string_view digits = text.substr(0, static_cast<std::size_t>(end - text.begin()));
+    if (found) *found = !digits.empty();
+    if (digits.empty()) return 0;
+    // The database fields are a few digits wide; a longer run holds at the
+    // largest value rather than wrap.
+    const auto value = crv::platform::parseInteger(digits);
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    return value && *value <= kLargest ? static_cast<std::int32_t>(*value) : kLargest;
 }
 
 std::string NextToken(std::string_view delimiters, std::string& text) {
@@ -286,20 +282,16 @@ std::string NextToken(std::string_view delimiters, std::string& text) {
 }
 
 std::vector<std::string> SplitFields(std::string_view line, std::string_view delimiter, int maxCount) {
+    using crv::platform::trimLeft;
+    using crv::platform::trimRight;
     std::vector<std::string> fields;
-    std::size_t b = line.find_first_not_of(' ');
-    std::size_t e = line.find_last_not_of(' ');
-    if (b == std::string_view::npos) return fields;
-    std::string_view s = line.substr(b, e - b + 1);
-    std::size_t pos = 0;
-    while (static_cast<int>(fields.size()) < maxCount && pos < s.size()) {
-        std::size_t next = delimiter.empty() ? std::string_view::npos : s.find(delimiter, pos);
-        std::string_view part = s.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos);
-        const auto last = part.find_last_not_of(' ');
-        fields.emplace_back(last == std::string_view::npos ? std::string_view() : part.substr(0, last + 1));
+    // Blanks alone: a tab in a map line is part of its field, as it always was.
+    std::string_view rest = crv::platform::trimBlanks(line, " ");
+    while (static_cast<int>(fields.size()) < maxCount && !rest.empty()) {
+        const std::size_t next = delimiter.empty() ? std::string_view::npos : rest.find(delimiter);
+        fields.emplace_back(trimRight(rest.substr(0, next), " "));
         if (next == std::string_view::npos) break;
-        pos = next + delimiter.size();
-        while (pos < s.size() && s[pos] == ' ') ++pos;
+        rest = trimLeft(rest.substr(next + delimiter.size()), " ");
     }
     return fields;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "crv/formats/columns.h"
 #include "crv/formats/file_lines.h"
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
@@ -16,10 +17,7 @@ constexpr std::size_t kHeadingLines = 6;
 
 // Columns 5 to 79 of a title line, without trailing blanks.
 std::string titleOf(const std::string& line) {
-    if (line.size() < 5) return "";
-    std::string t = line.substr(4, 75);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\r')) t.pop_back();
-    return t;
+    return std::string(crv::platform::trimRight(textAt(line, {5, 79}), " \r"));
 }
 
 // The shortest text of a value as the viewer's messages give it.

@@ -5,8 +5,9 @@
 
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
-#include "site_tokens.h"
+#include "crv/formats/site_files.h"
 #include "crv/formats/user_data_file.h"
+#include "site_tokens.h"
 
 namespace crv::formats {
 
@@ -141,7 +142,7 @@ RcvrPointsRead ReadPoints(const std::vector<std::string>& lines, std::size_t fir
 RcvrPointsFileRead readRcvrPointsFile(std::string_view text) {
     const std::vector<std::string> lines = textLines(text);
     RcvrPointsFileRead f;
-    f.data.description = leftSet(lines.empty() ? std::string() : Mid(lines[0], 1, 25), 25);
+    f.data.description = leftSet(lines.empty() ? std::string_view() : textAt(lines[0], kSiteDescription), 25);
     const auto head = blankTokens(lines.size() > 1 ? lines[1] : std::string());
     const double code = head.empty() ? 1 : Val(head[0]);
     f.data.format = code == 0 || code == 1 || code == 2 || code == 3 ? static_cast<int>(code) : 1;

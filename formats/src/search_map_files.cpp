@@ -22,7 +22,7 @@ bool currentLayout(const std::vector<std::string>& lines) {
 
 bool isFacilityTerminator(const std::string& line) { return textAt(line, kFacilityTerminatorMark) == "$$$"; }
 
-std::string from(const std::string& line, std::size_t col) { return line.size() >= col ? line.substr(col - 1) : ""; }
+std::string_view from(std::string_view line, int col) { return textAt(line, columnsFrom(col)); }
 // Names and identifiers lose their blanks at either end (tabs are kept, as
 // the maps have always shown them).
 

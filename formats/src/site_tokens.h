@@ -4,20 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "crv/platform/numbers.h"
+
 namespace crv::formats::detail {
 
 inline std::vector<std::string> blankTokens(std::string_view line) {
     std::vector<std::string> out;
-    std::string cur;
-    for (char c : line) {
-        if (c == ' ' || c == '\t') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
+    for (auto token = crv::platform::nextToken(line, " \t"); !token.empty();
+         token = crv::platform::nextToken(line, " \t"))
+        out.emplace_back(token);
     return out;
 }
 

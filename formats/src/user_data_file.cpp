@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "crv/formats/numbers.h"
+#include "crv/formats/site_files.h"
 #include "site_tokens.h"
 
 namespace crv::formats {
@@ -116,7 +117,7 @@ UserDataRead readUserDataFile(std::string_view text, bool patternMode) {
     const std::vector<std::string> lines = textLines(text);
     UserDataRead r;
     UserData& d = r.data;
-    d.description = leftSet(lines.empty() ? std::string() : Mid(lines[0], 1, 25), 25);
+    d.description = leftSet(lines.empty() ? std::string_view() : textAt(lines[0], kSiteDescription), 25);
     const auto head = blankTokens(lines.size() > 1 ? lines[1] : std::string());
     // Compared as read: a kind such as 1e308 is no kind, not an int overflow.
     const double kindRead = token(head, 0);

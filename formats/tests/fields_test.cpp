@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "crv/formats/case_file.h"
 #include "crv/formats/columns.h"
@@ -160,6 +161,27 @@ TEST(Tokens, NextTokenAndTheFreeFormatSplitAgree) {
         for (auto f : crv::platform::splitFreeFormat(line)) bySplit.emplace_back(f);
         EXPECT_EQ(byToken, bySplit) << line;
     }
+}
+
+// SplitFields ends a field at every delimiter: at blanks its fields are the
+// tokens, elsewhere two delimiters in a row give an empty field. Blanks alone
+// are trimmed: a tab stays in its field, where the map lines have always had it.
+TEST(Tokens, SplitFieldsAtBlanksGivesTheTokensAndKeepsTabs) {
+    using Fields = std::vector<std::string>;
+    struct Case {
+        const char* line;
+        const char* delimiter;
+        int maxCount;
+        Fields fields;
+    } cases[] = {
+        {"  108.1  38 51 12  ", " ", 16, {"108.1", "38", "51", "12"}},
+        {"1 2 3 4", " ", 2, {"1", "2"}},
+        {"\t1 2\t", " ", 5, {"\t1", "2\t"}},
+        {"1\t \t2", " ", 5, {"1\t", "\t2"}},
+        {"a,,b ,  c", ",", 5, {"a", "", "b", "c"}},
+        {"   ", " ", 5, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitFields(c.line, c.delimiter, c.maxCount), c.fields) << c.line;
 }
 
 // A navaid line with `type` in columns 58-59, the rest as a search file holds it.

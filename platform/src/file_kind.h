@@ -8,6 +8,7 @@
 #include <string>
 
 #include "crv/platform/expected.h"
+#include "crv/platform/paths.h"
 
 namespace crv::platform {
 
@@ -22,9 +23,10 @@ inline std::string describeFileKind(mode_t mode) {
 
 // The folder of PATH as messages name it: "." for a bare name, "/" at the top.
 inline std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::string folder = splitPath(path).folder;
+    if (folder.empty()) return ".";
+    if (folder.size() > 1) folder.pop_back();
+    return folder;
 }
 
 // The open descriptor is a regular file; otherwise the error says what it is.

@@ -7,17 +7,42 @@
 namespace crv::platform {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-}  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
+// Every field of every database record is trimmed: the usual blanks are
+// told apart without a search through a set.
+struct UsualBlank {
+    bool operator()(char c) const { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+};
+struct NamedBlank {
+    std::string_view blanks;
+    bool operator()(char c) const {
+        for (char b : blanks)
+            if (c == b) return true;
+        return false;
+    }
+};
+
+template <class IsBlank>
+std::string_view left(std::string_view text, IsBlank isBlank) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    return trimRight(text);
+    return text;
 }
-
-std::string_view trimRight(std::string_view text) {
+template <class IsBlank>
+std::string_view right(std::string_view text, IsBlank isBlank) {
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+}  // namespace
+
+std::string_view trimLeft(std::string_view text) { return left(text, UsualBlank{}); }
+std::string_view trimRight(std::string_view text) { return right(text, UsualBlank{}); }
+std::string_view trimBlanks(std::string_view text) { return right(left(text, UsualBlank{}), UsualBlank{}); }
+
+std::string_view trimLeft(std::string_view text, std::string_view blanks) { return left(text, NamedBlank{blanks}); }
+std::string_view trimRight(std::string_view text, std::string_view blanks) { return right(text, NamedBlank{blanks}); }
+std::string_view trimBlanks(std::string_view text, std::string_view blanks) {
+    return right(left(text, NamedBlank{blanks}), NamedBlank{blanks});
 }
 
 std::string trimmedBlanks(std::string_view text) { return std::string(trimBlanks(text)); }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "crv/platform/paths.h"
+
 namespace crv::platform {
 
 namespace {
@@ -125,15 +127,6 @@ Expected<std::vector<std::string>> readTextLines(const std::string& path) {
     if (reader.failed()) return makeError(reader.error());
     return lines;
 }
-
-namespace {
-// The folder part of a path ("" for a bare name) and the name itself.
-std::pair<std::string, std::string> splitPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {"", path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-}  // namespace
 
 Expected<void> writeFileAtomic(const std::string& path, std::string_view bytes) {
     const auto [folder, name] = splitPath(path);

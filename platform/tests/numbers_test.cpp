@@ -37,6 +37,33 @@ TEST(Numbers, ParseInteger) {
     EXPECT_FALSE(parseInteger("-"));
 }
 
+// The one trim: blanks, tabs, CR and LF unless the caller names its own
+// blanks; what is inside the text stays.
+TEST(Numbers, TrimsTakeTheBlanksTheCallerNames) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view text, blanks, left, right, both;
+    } cases[] = {
+        {" \t a b \r\n", " \t\r\n", "a b \r\n", " \t a b", "a b"},
+        {"\t a\t ", " ", "\t a\t ", "\t a\t", "\t a\t"},
+        {"ab \0 \0"sv, " \0"sv, "ab \0 \0"sv, "ab", "ab"},
+        {" \0 "sv, " \0"sv, "", "", ""},
+        {"    ", " ", "", "", ""},
+        {"", " ", "", "", ""},
+        {"x", " ", "x", "x", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimLeft(c.text, c.blanks), c.left) << c.text;
+        EXPECT_EQ(trimRight(c.text, c.blanks), c.right) << c.text;
+        EXPECT_EQ(trimBlanks(c.text, c.blanks), c.both) << c.text;
+    }
+    // Unnamed, the blanks are the blank, the tab, CR and LF.
+    EXPECT_EQ(trimBlanks(" \t1.5\r\n "), "1.5");
+    EXPECT_EQ(trimLeft("\n\r\t x \t"), "x \t");
+    EXPECT_EQ(trimRight("\t x \t\r\n"), "\t x");
+    EXPECT_EQ(trimBlanks("\v1\f"), "\v1\f");
+}
+
 TEST(Numbers, FreeFormatSplitting) {
     const auto f = splitFreeFormat(" 1, 2,,3\t 4.5 ");
     ASSERT_EQ(f.size(), 4u);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "crv/platform/paths.h"
 #include "crv/testing/files.h"
 
 using namespace crv::platform;
@@ -114,4 +115,25 @@ TEST(TextFile, BoundsStopTheReaderWithAMessage) {
     auto big = readRegularFile(dir + "long", 48);
     ASSERT_FALSE(big);
     EXPECT_EQ(big.error(), "Could not read " + dir + "long: larger than 48 bytes");
+}
+
+// Every folder/name split of a path is this one: folder + name is the path.
+TEST(Paths, SplitAtTheLastSlash) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"/data/cases/a.dat", "/data/cases/", "a.dat"},
+        {"a.dat", "", "a.dat"},
+        {"/a.dat", "/", "a.dat"},
+        {"cases/", "cases/", ""},
+        {"a//b", "a//", "b"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const crv::platform::PathParts parts = crv::platform::splitPath(c.path);
+        EXPECT_EQ(parts.folder, c.folder) << c.path;
+        EXPECT_EQ(parts.name, c.name) << c.path;
+    }
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "crv/common/text_utils.h"
+#include "crv/platform/numbers.h"
+#include "crv/platform/paths.h"
 
 namespace crv::common {
 
@@ -40,13 +42,6 @@ bool matchFrom(std::string_view name, std::string_view pattern) {
 bool entryExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The folder part of a path including its "/" ("" for a bare name) and the rest.
-std::pair<std::string, std::string> splitLast(std::string_view path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {"", std::string(path)};
-    return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
 }
 
 // The folder as the file system spells it ("" stays "", meaning the current folder).
@@ -88,18 +83,16 @@ std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view patt
 }
 
 std::string NormalizePath(std::string_view path) {
-    std::string s(path);
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    s = s.substr(b, s.find_last_not_of(' ') - b + 1);
+    // Blanks around a typed or stored path go, as they always have; a tab or a
+    // line end may be part of a name.
+    const std::string_view s = crv::platform::trimBlanks(path, " ");
+    if (s.empty()) return {};
     const bool trailing = s.size() > 1 && s.back() == '/';
     std::string result = s.front() == '/' ? "/" : "";
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        const auto next = s.find('/', pos);
-        const std::string component = s.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-        pos = next == std::string::npos ? s.size() : next + 1;
-        if (component.empty()) continue;
+    std::string_view rest = s;
+    for (std::string_view name = crv::platform::nextToken(rest, "/"); !name.empty();
+         name = crv::platform::nextToken(rest, "/")) {
+        const std::string component(name);
         std::string spelled;
         if (component == "." || component == ".." || entryExists(result + component)) {
             spelled = component;
@@ -113,7 +106,7 @@ std::string NormalizePath(std::string_view path) {
             if (spelled.empty()) return {};
         }
         result += spelled;
-        if (pos < s.size()) result += '/';
+        if (!rest.empty()) result += '/';
     }
     if (result.empty()) return {};
     if (trailing && result.back() != '/') result += '/';
@@ -124,7 +117,7 @@ bool FileExists(std::string_view path) {
     if (path == "/") return true;
     const std::string p = RemoveBackslash(path);
     if (p.empty()) return false;
-    auto [folder, name] = splitLast(p);
+    auto [folder, name] = crv::platform::splitPath(p);
     if (hasWildcard(name)) {
         const std::string resolved = resolveFolder(folder);
         if (!folder.empty() && resolved.empty()) return false;
@@ -135,7 +128,7 @@ bool FileExists(std::string_view path) {
 }
 
 void DeleteFiles(std::string_view pattern) {
-    auto [folder, name] = splitLast(pattern);
+    auto [folder, name] = crv::platform::splitPath(pattern);
     const std::string resolved = resolveFolder(folder);
     if (!folder.empty() && resolved.empty()) return;
     for (const auto& entry : FindEntries(resolved, name)) {

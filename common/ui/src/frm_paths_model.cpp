@@ -3,6 +3,7 @@
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
+#include "crv/platform/paths.h"
 
 namespace crv::common::ui {
 
@@ -55,16 +56,16 @@ std::string PathsModel::changeTitle(int i) {
     return "Select " + caption;
 }
 
+// A path in a folder below the top is offered in its folder; one at the top
+// or without a folder is offered whole.
 std::string PathsModel::chooserFolder(int i) const {
-    const std::string& p = path(i);
-    const auto slash = p.rfind('/');
-    return slash != std::string::npos && slash > 0 ? p.substr(0, slash) : std::string();
+    const std::string folder = crv::platform::splitPath(path(i)).folder;
+    return folder.size() > 1 ? RemoveBackslash(folder) : std::string();
 }
 
 std::string PathsModel::chooserFileName(int i) const {
-    const std::string& p = path(i);
-    const auto slash = p.rfind('/');
-    return slash != std::string::npos && slash > 0 ? p.substr(slash + 1) : p;
+    auto [folder, name] = crv::platform::splitPath(path(i));
+    return folder.size() > 1 ? name : path(i);
 }
 
 std::string PathsModel::tooLongText(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "crv/common/dialog_services.h"
 #include "crv/common/error_report.h"
 #include "crv/editors/pattern_file_list.h"
+#include "crv/platform/paths.h"
 
 namespace crv::editors {
 
@@ -257,14 +258,9 @@ void CaseEditorController::fileRecent(int index) {
     if (!commitPending() || !confirmSwitch()) return;
     const auto captions = recentCaptions();
     if (index < 0 || index >= static_cast<int>(captions.size())) return;
-    const std::string& caption = captions[static_cast<std::size_t>(index)];
-    const auto slash = caption.rfind('/');
-    std::string folder = app_.DataFolder, file = caption;
-    if (slash != std::string::npos) {
-        file = caption.substr(slash + 1);
-        folder = caption.substr(0, slash + 1);
-        if (folder[0] != '/') folder = app_.DataFolder + folder;
-    }
+    // A caption names its file in the data folder, or with a folder of its own.
+    auto [folder, file] = crv::platform::splitPath(captions[static_cast<std::size_t>(index)]);
+    if (folder.empty() || folder[0] != '/') folder = app_.DataFolder + folder;
     const bool newFolder = folder != app_.DataFolder;
     if (!switchTo(folder, file)) return;
     if (newFolder) crv::common::SavePaths(app_, store_);
@@ -287,9 +283,8 @@ void CaseEditorController::fileSaveAs() {
     if (!services_.saveAs) return;
     std::string path = services_.saveAs(app_.DataFolder, app_.CaseFile);
     if (path.empty()) return;
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? app_.DataFolder : path.substr(0, slash + 1);
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto [folder, file] = crv::platform::splitPath(path);
+    if (folder.empty()) folder = app_.DataFolder;
     if (file.empty()) return;
     exitCode = kStayOpen;
     // The case takes its new name only once the file is written.

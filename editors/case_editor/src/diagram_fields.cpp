@@ -1,6 +1,7 @@
 #include "crv/editors/case_editor/diagram_box.h"
 
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::editors {
 
@@ -25,9 +26,7 @@ DiagramFields diagramFields(const PageFields& pages) {
     d.serviceVolumeHeightFt = number(pages.svHeightField);
     d.gridType = code(pages.gridTypeField);
     d.gridAltitudeFt = number(pages.gridAltitudeField);
-    std::string angle = text(pages.gridAngleField);
-    const auto b = angle.find_first_not_of(' ');
-    d.gridAngleText = b == std::string::npos ? "" : angle.substr(b, angle.find_last_not_of(' ') - b + 1);
+    d.gridAngleText = crv::platform::trimBlanks(text(pages.gridAngleField), " ");
     return d;
 }
 

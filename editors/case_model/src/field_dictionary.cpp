@@ -1,8 +1,10 @@
 #include "crv/editors/field_dictionary.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+
+#include "crv/platform/numbers.h"
 
 namespace crv::editors {
 namespace {
@@ -29,27 +31,21 @@ std::string unquote(std::string_view s, int lineNumber) {
     return out;
 }
 
+// The dictionary's numbers are read as the data files' are (locale-free,
+// ".0001" and "-999" alike), and must fit what they are held in.
 int wholeNumber(const std::string& text, int id) {
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    const auto [p, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || p != end)
-        throw std::runtime_error("Field dictionary id " + std::to_string(id) + " is not a whole number: \"" + text + "\"");
-    return value;
+    const auto value = crv::platform::parseInteger(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        throw std::runtime_error("Field dictionary id " + std::to_string(id) + " is not a whole number: \"" + text +
+                                 "\"");
+    return static_cast<int>(*value);
 }
 
 float single(const std::string& text, int id) {
-    // Locale-free: from_chars reads ".0001" and "-999" alike.
-    float value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    const auto [p, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || p != end)
+    const auto value = crv::platform::parseReal(text);
+    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max()))
         throw std::runtime_error("Field dictionary id " + std::to_string(id) + " is not a number: \"" + text + "\"");
-    return value;
+    return static_cast<float>(*value);
 }
 
 }  // namespace
@@ -71,11 +67,10 @@ FieldDictionary FieldDictionary::parse(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos) throw malformed(lineNumber, "no text after the id");
-        int id = 0;
-        const auto [p, ec] = std::from_chars(line.data(), line.data() + blank, id);
-        if (ec != std::errc() || p != line.data() + blank || id < 0) throw malformed(lineNumber, "bad id");
-        if (!d.entries_.emplace(id, unquote(line.substr(blank + 1), lineNumber)).second)
-            throw malformed(lineNumber, "id " + std::to_string(id) + " given twice");
+        const auto id = crv::platform::parseInteger(line.substr(0, blank));
+        if (!id || *id < 0 || *id > std::numeric_limits<int>::max()) throw malformed(lineNumber, "bad id");
+        if (!d.entries_.emplace(static_cast<int>(*id), unquote(line.substr(blank + 1), lineNumber)).second)
+            throw malformed(lineNumber, "id " + std::to_string(*id) + " given twice");
     }
     return d;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "crv/common/field_check.h"
+#include "crv/platform/paths.h"
 
 namespace crv::editors::detail {
 
@@ -17,13 +18,7 @@ inline bool checkText(std::string& text, common::FieldCheck record, common::Mess
 }
 
 // The folder (ending in "/") and the name of a path.
-inline std::string folderOf(const std::string& path) {
-    const auto at = path.find_last_of('/');
-    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
-}
-inline std::string nameOf(const std::string& path) {
-    const auto at = path.find_last_of('/');
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
+inline std::string folderOf(const std::string& path) { return crv::platform::splitPath(path).folder; }
+inline std::string nameOf(const std::string& path) { return crv::platform::splitPath(path).name; }
 
 }  // namespace crv::editors::detail

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "crv/platform/paths.h"
+
 namespace crv::binding {
 
 namespace {
@@ -152,9 +154,7 @@ std::string executableFolder() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
-    std::string path(buf, static_cast<std::size_t>(n));
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return crv::platform::splitPath(std::string_view(buf, static_cast<std::size_t>(n))).folder;
 }
 
 std::vector<std::string> engineLibraryCandidates(const std::string& executableFolder) {

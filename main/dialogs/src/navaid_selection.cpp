@@ -8,6 +8,7 @@
 #include "crv/formats/search_lines.h"
 #include "crv/formats/search_map_files.h"
 #include "crv/main/dialogs/manual_navaid.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::main {
 
@@ -26,11 +27,6 @@ namespace {
 
 constexpr char kCRs = '\r';
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // A type field that starts with no number lists as a localizer (type 0).
 int svTypeOf(const std::string& line) { return crv::formats::serviceVolumeType(line); }
 
@@ -48,7 +44,8 @@ NavaidItem itemOf(const std::string& line, int n, bool inside, bool scientific) 
     item.columns[3] = FormatLatLon(ParseLatLon(at(line, nav::latitude)), 1, 1);
     item.columns[4] = FormatLatLon(ParseLatLon(at(line, nav::longitude)), 2, 1);
     // The state, then the first 20 characters of the name.
-    item.columns[5] = rtrim(" " + at(line, line_::state) + "  " + at(line, {line_::name.first, line_::name.first + 19}));
+    item.columns[5] = std::string(crv::platform::trimRight(
+        " " + at(line, line_::state) + "  " + at(line, {line_::name.first, line_::name.first + 19}), " "));
     return item;
 }
 

@@ -11,6 +11,7 @@
 #include "crv/formats/search_lines.h"
 #include "crv/formats/search_map_files.h"
 #include "crv/main/run/run_controller.h"
+#include "crv/platform/paths.h"
 #include "run_support.h"
 
 namespace crv::main::run {
@@ -125,8 +126,8 @@ void RunController::WriteNavReports(const SearchParams& record, std::int16_t& to
         // Everything is written: the files take their names; an empty
         // subset leaves no file behind.
         for (std::size_t i = 0; i < 5; ++i) {
-            const auto slash = targets[i].rfind('/');
-            detail::removeAnyCase(targets[i].substr(0, slash + 1), targets[i].substr(slash + 1));
+            const auto [folder, name] = crv::platform::splitPath(targets[i]);
+            detail::removeAnyCase(folder, name);
             if (i >= 1 && i <= 3 && perFile[i] == 0) {
                 files[i]->discard();
                 crv::platform::removeFile(targets[i]);

@@ -10,6 +10,7 @@
 #include "crv/formats/numbers.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/main/run/search_area.h"
+#include "crv/platform/paths.h"
 #include "run_guard.h"
 #include "run_support.h"
 
@@ -104,8 +105,7 @@ void RunController::SearchForRFSources(std::int32_t& count) {
         request.fileName =
             detail::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier))) + fileSuffix(svType);
         const std::string fullPath = s_.questions->SaveFileAs(request);
-        const auto slash = fullPath.rfind('/');
-        const std::string title = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+        const std::string title = crv::platform::splitPath(fullPath).name;
         if (title.empty()) return;
 
         crv::common::DeleteFiles(pattern);

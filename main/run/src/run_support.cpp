@@ -8,6 +8,7 @@
 #include "crv/formats/case_file.h"
 #include "crv/formats/facility_records.h"
 #include "crv/formats/numbers.h"
+#include "crv/platform/paths.h"
 #include "crv50.h"
 
 namespace crv::main::run::detail {
@@ -19,10 +20,9 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
-    const auto slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const auto [folder, name] = crv::platform::splitPath(target_);
     // What a writer of this name left when its program was killed.
-    crv::platform::removeStrayTemporaries(folder, target_.substr(folder.size()) + ".tmp");
+    crv::platform::removeStrayTemporaries(folder, name + ".tmp");
     // Neither the target nor the temporary may be a link, FIFO, folder or
     // read-only file: refused here, naming it, before anything is written.
     if (auto opened = writer_.open(target_, crv::platform::WriteMode::Replace); !opened) throw RunError(opened.error());

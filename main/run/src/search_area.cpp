@@ -12,6 +12,7 @@
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
 #include "crv/formats/search_lines.h"
+#include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::main::run {
@@ -146,10 +147,7 @@ double largestComServiceRadiusNmi(const std::string& comDatabase) {
         // beside the search, which reads a field that starts with a blank as
         // no radius, so the reach never falls short of a facility's area.
         const std::string_view field = textAt(line, crv::formats::com_database_record::radius);
-        std::size_t i = field.find_first_not_of(' ');
-        long value = 0;
-        for (; i != std::string_view::npos && i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
-            value = value * 10 + (field[i] - '0');
+        const long value = crv::formats::LeadingInt(crv::platform::trimLeft(field, " "));
         if (value > 0) largest = std::max(largest, static_cast<double>(value));
     }
     return largest;

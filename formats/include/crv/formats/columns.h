@@ -4,6 +4,7 @@
 // columns 10-16"), so a reader and a writer of one file can never disagree on
 // where a field stands.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,22 @@ struct Columns {
     int last;
     constexpr int width() const { return last - first + 1; }
 };
+// The columns from `first` to the end of any line (the fields a layout reads
+// from a column on, split at blanks).
+constexpr Columns columnsFrom(int first) { return {first, std::numeric_limits<int>::max()}; }
 
 // The text in the columns: shorter (or empty) when the line ends early, never
 // read past its end; columns before the first count from the first, and a
 // range that ends before it starts is empty. Every cut of a line by its
-// columns goes through here (Mid too).
-std::string_view textAt(std::string_view line, Columns c);
+// columns goes through here (Mid too). Inline: the searches cut every record
+// of a database by its cell key.
+inline std::string_view textAt(std::string_view line, Columns c) {
+    const int first = c.first < 1 ? 1 : c.first;
+    if (c.last < first) return {};
+    const auto begin = static_cast<std::size_t>(first - 1);
+    if (begin >= line.size()) return {};
+    return line.substr(begin, static_cast<std::size_t>(c.last - first) + 1);
+}
 // The same without blanks at either end.
 std::string_view trimmedAt(std::string_view line, Columns c);
 

@@ -7,6 +7,9 @@
 
 namespace crv::formats {
 
+// What pads a field: the blank and the NUL.
+inline constexpr std::string_view kFieldPadding{" \0", 2};
+
 // The field without its trailing blanks and NULs (leading blanks stay: they
 // are part of a right-aligned text).
 std::string withoutPadding(std::string_view field);

@@ -88,7 +88,8 @@ double withImpliedDecimals(double value, std::string_view text, int impliedDecim
 
 // The value of the decimal digits at the start of the text, up to the first
 // character that is not a digit; 0 when it starts with anything else (a blank,
-// a sign). `found` tells whether any digit was read.
+// a sign). `found` tells whether any digit was read. The digits are read by
+// platform::parseInteger; a run past the 32-bit range gives its largest value.
 std::int32_t LeadingInt(std::string_view text, bool* found = nullptr);
 
 // Skips leading delimiter characters, returns the characters up to the next
@@ -98,7 +99,10 @@ std::int32_t LeadingInt(std::string_view text, bool* found = nullptr);
 std::string NextToken(std::string_view delimiters, std::string& text);
 
 // Trims the line and splits it at `delimiter` into at most `maxCount` fields,
-// each right-trimmed; blanks after a delimiter are skipped.
+// each right-trimmed; blanks after a delimiter are skipped (blanks, not tabs).
+// A field ends at every occurrence of the delimiter text, so two delimiters in
+// a row give an empty field, which NextToken would skip; with the blank
+// delimiter the fields are NextToken's tokens.
 std::vector<std::string> SplitFields(std::string_view line, std::string_view delimiter, int maxCount);
 
 }  // namespace crv::formats

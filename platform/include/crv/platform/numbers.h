@@ -8,9 +8,17 @@
 
 namespace crv::platform {
 
-// Trims blanks and tabs on both sides.
-std::string_view trimBlanks(std::string_view text);
+// The text without blanks (blank, tab, CR and LF) at its start, its end or
+// both. Every trim of the system calls one of these.
+std::string_view trimLeft(std::string_view text);
 std::string_view trimRight(std::string_view text);
+std::string_view trimBlanks(std::string_view text);
+// The same with the blanks a caller names: a fixed-column field whose tabs
+// are its own text names " ", a field padded from a C buffer the blank and
+// the NUL.
+std::string_view trimLeft(std::string_view text, std::string_view blanks);
+std::string_view trimRight(std::string_view text, std::string_view blanks);
+std::string_view trimBlanks(std::string_view text, std::string_view blanks);
 // The same as texts of their own, for values kept after their line goes.
 std::string trimmedBlanks(std::string_view text);
 std::string trimmedRight(std::string_view text);
