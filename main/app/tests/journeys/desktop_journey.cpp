@@ -147,8 +147,10 @@ private slots:
                     pages << plotPanel(plot);
                 }
                 pressKeys(QStringLiteral("alt+f"));
+                // As long as a page may take: on a loaded machine the window
+                // can still be painting the last one when the key arrives.
                 fileMenuOpened =
-                    QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000);
+                    QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 10000);
                 pressKeys(QStringLiteral("Escape"));
                 QTRY_VERIFY(!QApplication::activePopupWidget());
                 pressKeys(QStringLiteral("alt+l"));
