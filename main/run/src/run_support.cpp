@@ -90,11 +90,12 @@ bool sameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void copyFileReplacing(const std::string& from, const std::string& to) {
+void writeCaseCopy(const std::string& from, const crv::formats::CaseFile& file, const std::string& to) {
     if (sameFile(from, to)) throw RunError("A file cannot be copied onto itself: " + from);
-    auto bytes = crv::platform::readRegularFile(from, crv::formats::kCaseFileMaxBytes);
-    if (!bytes) throw RunError("Cannot read " + from + ": " + bytes.error());
-    if (auto copied = crv::platform::writeFileAtomic(to, *bytes); !copied) throw RunError(copied.error());
+    if (!file.lines) throw RunError(from + ": " + file.lines.error());
+    auto copied = file.version == 2 ? crv::platform::writeFileAtomic(to, file.bytes)
+                                    : crv::formats::writeCaseFile(to, *file.lines);
+    if (!copied) throw RunError(copied.error());
 }
 
 void removeAnyCase(const std::string& folder, const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "crv/common/messages.h"
 #include "crv/common/progress_display.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::main::run::detail {
@@ -81,9 +82,13 @@ std::string safeNamePart(const std::string& text);
 // True when both paths name the same existing file.
 bool sameFile(const std::string& a, const std::string& b);
 
-// Copies a file byte for byte through a temporary file, replacing the
-// target; refuses a copy onto itself. Throws RunError.
-void copyFileReplacing(const std::string& from, const std::string& to);
+// Writes the run copy TO of the case file FROM as it was read (FILE), in the
+// current layout: its bytes when it was in that layout, else the lines its
+// upgrade wrote back. The copy is not a second reading of FROM, which could
+// hold another case by now than the one the run's steps were chosen by.
+// Through a temporary file, replacing the target; refuses a copy onto
+// itself. Throws RunError.
+void writeCaseCopy(const std::string& from, const crv::formats::CaseFile& file, const std::string& to);
 
 // Removes every file of `folder` spelled like `name` without regard to letter
 // case, so the file written next has the one canonical spelling.

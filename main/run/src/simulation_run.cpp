@@ -81,7 +81,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         plan.caseName = caseFile;
         plan.placeCase = [&] {
             detail::removeAnyCase(folder, "Rfi.plt");
-            detail::copyFileReplacing(path, folder + "Rfi.plt");
+            detail::writeCaseCopy(path, *read, folder + "Rfi.plt");
         };
         plan.steps.emplace_back([&] {
             progress.Initialize(header + "Generating grid of receiver positions...");
