@@ -361,14 +361,15 @@ int runCommand(const Arguments& args) {
         std::fflush(stdout);
         return exitCode;
     };
-    const bool com = serviceVolumeType(folder) == 8;
     crv::binding::RunPlan plan;
     plan.folder = folder;
     plan.caseName = crv::formats::kCaseCopyName;
     int exitCode = 0;
     for (const auto& s : kSteps) {
-        if (s == "grndcom" && !com) break;
         plan.steps.emplace_back([&exitCode, &folder, step = s] {
+            // The ground step belongs to a VHF COM facility, read from the
+            // case copy as the sequence has just found it unchanged.
+            if (step == "grndcom" && serviceVolumeType(folder) != 8) return crv::binding::StepEnd::Next;
             const int16_t status = runStep(crv::binding::sharedEngine(), step, folder, true);
             exitCode = exitFor(status);
             return status == CRV_STATUS_DONE ? crv::binding::StepEnd::Next : crv::binding::StepEnd::Stop;
