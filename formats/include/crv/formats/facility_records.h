@@ -104,6 +104,8 @@ struct DatabaseEnd {
 DatabaseEnd databaseEnd(long long size, int recordLength, bool endsInMark);
 // The end of the database file at PATH, whose records are `recordLength`
 // long with their CR LF (0: the FM database, told by its first record).
+// Bytes past the last whole record that are only line ends and end-of-file
+// marks are no part record: they held no facility.
 // nullopt when the file cannot be read or is no database of that layout at
 // all, which the search refuses with its own message.
 std::optional<DatabaseEnd> readDatabaseEnd(const std::string& path, int recordLength);
