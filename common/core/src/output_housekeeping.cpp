@@ -9,6 +9,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/run_mark.h"
+#include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
@@ -45,6 +46,10 @@ bool isRunFolder(const std::string& folder, const DirEntry& entry) {
 
 bool countsAsOutput(const std::string& folder, const DirEntry& entry, int mode) {
     const std::string& name = entry.name;
+    // "fm@QKV.plt.tmp30542_7": a file another program is writing, or one a
+    // killed writer left, which the next writer in the folder removes. The
+    // deletion never takes it, so it must not make the question come either.
+    if (crv::platform::isStagedTemporaryName(name)) return false;
     if (containsNoCase(name, ".ptx") || containsNoCase(name, ".plx")) return true;
     if (containsNoCase(name, ".plt")) return plotIsOutput(name, mode);
     if (!containsNoCase(name, ".txt")) return isRunFolder(folder, entry);

@@ -284,5 +284,26 @@ TEST_F(Housekeeping, ARunFolderAnotherRunHoldsIsLeftWhole) {
     for (const auto& name : kRunningFiles) EXPECT_TRUE(has("busy/" + name)) << name;
 }
 
+// A staged writer's temporary, whole or not, is no result of an analysis: a
+// live one is another program's file being written, a dead one goes with the
+// next writer in the folder. Neither brings the question, and neither goes.
+TEST_F(Housekeeping, StagedTemporariesAreNoResults) {
+    const std::vector<std::string> temporaries = {"fm@QKV.plt.tmp30542_7", "Rfi.txt.tmp1_2", "nav@ABCD.plt.tmp99_0",
+                                                  "Rcvr_Loc.plx.tmp4_4"};
+    for (const auto& name : temporaries) put(name);
+    for (int mode : {0, 1, 2}) {
+        bool cancel = true;
+        CheckOutputDir(out, mode, true, cancel, presenter);
+        EXPECT_FALSE(cancel);
+    }
+    EXPECT_TRUE(presenter.messages.empty());
+    put("Rfi.txt");
+    bool cancel = true;
+    CheckOutputDir(out, 0, true, cancel, presenter);
+    EXPECT_EQ(presenter.messages.size(), 1u);
+    EXPECT_FALSE(has("Rfi.txt"));
+    for (const auto& name : temporaries) EXPECT_TRUE(has(name)) << name;
+}
+
 }  // namespace
 }  // namespace crv::common

@@ -847,3 +847,15 @@ TEST_F(Fixture, TheFolderStaysHeldFromTheCleanUpToTheRunsEnd) {
         EXPECT_TRUE(crv::testing::anotherProcessCanLock(state.OutputFolder));
     }
 }
+
+// What a program killed during the RF-source search left (its files' staged
+// temporaries) is no earlier analysis: a new case asks nothing about it. The
+// search's own writers remove it.
+TEST_F(Fixture, AKilledSearchsTemporariesBringNoQuestionToANewCase) {
+    writeOutput("fm@QKV.plt.tmp30542_7");
+    writeOutput("fm@QKV.txt.tmp30542_8");
+    dialogs.params = {{false, false}};
+    controller->FileNew();
+    EXPECT_TRUE(presenter.messages.empty()) << presenter.messages[0].text;
+    EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), "SearchForNavaids"), run.calls.end());
+}

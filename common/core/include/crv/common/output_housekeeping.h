@@ -24,6 +24,9 @@ namespace crv::common {
 // cleared: that is said ("Warning", folderInUseText) before anything is asked
 // or deleted, or after the question if the run began while it was open, and
 // cancel = true. The folder's lock is held only while the files go.
+// A staged writer's temporary ("NAME.tmp<pid>_<n>") is no result: a live one
+// is another program's file being written, a dead one its next writer's to
+// remove.
 void CheckOutputDir(const std::string& outputFolder, int mode, bool ask, bool& cancel, MessagePresenter& presenter);
 
 // CheckOutputDir (always asking) for a command that then writes its own
