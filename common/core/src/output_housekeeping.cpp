@@ -9,6 +9,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/run_mark.h"
+#include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::common {
@@ -45,6 +46,10 @@ bool isRunFolder(const std::string& folder, const DirEntry& entry) {
 
 bool countsAsOutput(const std::string& folder, const DirEntry& entry, int mode) {
     const std::string& name = entry.name;
+    // "fm@QKV.plt.tmp30542_7": a file another program is writing, or one a
+    // killed writer left, which the next writer in the folder removes. The
+    // deletion never takes it, so it must not make the question come either.
+    if (crv::platform::isStagedTemporaryName(name)) return false;
     if (containsNoCase(name, ".ptx") || containsNoCase(name, ".plx")) return true;
     if (containsNoCase(name, ".plt")) return plotIsOutput(name, mode);
     if (!containsNoCase(name, ".txt")) return isRunFolder(folder, entry);
@@ -72,32 +77,78 @@ std::string checkOutputDirText(int mode) {
     return text;
 }
 
+namespace {
+
+bool holdsOutput(const std::string& folder, int mode) {
+    for (const auto& entry : FindEntries(folder, "*.*"))
+        if (countsAsOutput(folder, entry, mode)) return true;
+    return false;
+}
+
+enum class Cleared { Done, Declined, InUse };
+
+// The clean-up of a named folder under its lock, which `lock` keeps when
+// Done. Another run's lock is looked at before anything is asked, and again
+// after the question, since a run may have begun while it was open.
+Cleared clearOutput(const std::string& folder, int mode, bool ask, crv::platform::FolderLock& lock,
+                    MessagePresenter& presenter) {
+    if (!lock.held() && !lock.tryLock(folder)) return Cleared::InUse;
+    if (!holdsOutput(folder, mode)) return Cleared::Done;
+    if (ask) {
+        lock.unlock();
+        const auto answer = presenter.present(
+            {checkOutputDirText(mode), "Warning", MessageIcon::Exclamation, MessageButtons::OkCancel});
+        if (answer != MessageAnswer::Ok) return Cleared::Declined;
+        if (!lock.tryLock(folder)) return Cleared::InUse;
+    }
+    DeleteOutputFiles(mode, folder);
+    return Cleared::Done;
+}
+
+void sayInUse(const std::string& folder, const std::string& title, MessagePresenter& presenter) {
+    presenter.present({folderInUseText(folder), title, MessageIcon::Exclamation, MessageButtons::Ok});
+}
+
+}  // namespace
+
+std::string folderInUseText(const std::string& folder) {
+    return " The run folder " + folder + " is in use by another run. " + std::string(1, kCR) +
+           " Wait for it to end, or run this case in another folder. ";
+}
+
 void CheckOutputDir(const std::string& outputFolder, int mode, bool ask, bool& cancel, MessagePresenter& presenter) {
     // An empty setting names no folder. Made into "/" it would point the
     // deletion at the root folder, and read as "here" at whatever folder the
     // program was started from: neither holds this user's previous analysis.
-    const std::string folder = outputFolder.empty() ? std::string() : AddBackslash(outputFolder);
-    bool found = false;
-    for (const auto& entry : folder.empty() ? std::vector<DirEntry>() : FindEntries(folder, "*.*")) {
-        if (countsAsOutput(folder, entry, mode)) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    if (outputFolder.empty()) {
         if (ask) cancel = false;
         return;
     }
-    if (ask) {
-        cancel = false;
-        const auto answer = presenter.present(
-            {checkOutputDirText(mode), "Warning", MessageIcon::Exclamation, MessageButtons::OkCancel});
-        if (answer != MessageAnswer::Ok) {
+    const std::string folder = AddBackslash(outputFolder);
+    crv::platform::FolderLock lock;
+    switch (clearOutput(folder, mode, ask, lock, presenter)) {
+        case Cleared::Done:
+            if (ask) cancel = false;
+            break;
+        case Cleared::Declined: cancel = true; break;
+        case Cleared::InUse:
+            sayInUse(folder, "Warning", presenter);
             cancel = true;
-            return;
-        }
+            break;
     }
-    DeleteOutputFiles(mode, folder);
+}
+
+bool CheckOutputDirHeld(const std::string& outputFolder, int mode, crv::platform::FolderLock& lock,
+                        const std::string& title, MessagePresenter& presenter) {
+    if (outputFolder.empty()) return true;
+    const std::string folder = AddBackslash(outputFolder);
+    switch (clearOutput(folder, mode, true, lock, presenter)) {
+        case Cleared::Done: return true;
+        case Cleared::Declined: return false;
+        case Cleared::InUse: break;
+    }
+    sayInUse(folder, title, presenter);
+    return false;
 }
 
 std::optional<std::string> SingleRunCopy(const std::string& outputFolder) {
@@ -122,6 +173,10 @@ void DeleteOutputFiles(int mode, const std::string& folder) {
     const std::string dir = AddBackslash(folder);
     for (const auto& entry : FindEntries(dir, "*")) {
         if (!isRunFolder(dir, entry)) continue;
+        // A run folder that another run is writing is that run's: its
+        // results, case copy and mark stay until it has ended.
+        crv::platform::FolderLock runLock;
+        if (!runLock.tryLock(dir + entry.name)) continue;
         DeleteOutputFiles(mode, dir + entry.name + "/");
         // Fails, as it should, while anything is left in the folder.
         ::rmdir((dir + entry.name).c_str());

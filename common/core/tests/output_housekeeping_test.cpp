@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "crv/testing/other_run.h"
 #include "test_support.h"
 
 namespace crv::common {
 namespace {
 
+using crv::testing::anotherProcessCanLock;
+using crv::testing::OtherRun;
 using testing::existsAt;
 using testing::RecordingPresenter;
 using testing::ScratchFolder;
@@ -168,6 +173,136 @@ TEST_F(Housekeeping, AMissingOutputFolderAsksNothing) {
     CheckOutputDir(dir / "nowhere/", 0, true, cancel, presenter);
     EXPECT_FALSE(cancel);
     EXPECT_TRUE(presenter.messages.empty());
+}
+
+// What a run of another program holds while it writes: its case copy, its
+// mark and its results. No clean-up takes them, whatever it was asked.
+const std::vector<std::string> kRunningFiles = {"Rfi.plt", "Rfi.unfinished", "Rfi.txt", "Rcvr_Loc.plx", "01____A2.plt"};
+
+TEST_F(Housekeeping, AFolderAnotherRunHoldsIsSaidBeforeAnythingIsAskedOrDeleted) {
+    for (const auto& name : kRunningFiles) put(name);
+    OtherRun other(out);
+    ASSERT_TRUE(other.holds());
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        presenter.messages.clear();
+        bool cancel = false;
+        CheckOutputDir(out, mode, true, cancel, presenter);
+        EXPECT_TRUE(cancel);
+        ASSERT_EQ(presenter.messages.size(), 1u);
+        EXPECT_EQ(presenter.messages[0].text, folderInUseText(out));
+        EXPECT_EQ(presenter.messages[0].title, "Warning");
+        EXPECT_EQ(presenter.messages[0].buttons, MessageButtons::Ok);
+
+        presenter.messages.clear();
+        crv::platform::FolderLock lock;
+        EXPECT_FALSE(CheckOutputDirHeld(out, mode, lock, "Run Simulation", presenter));
+        EXPECT_FALSE(lock.held());
+        ASSERT_EQ(presenter.messages.size(), 1u);
+        EXPECT_EQ(presenter.messages[0].text, " The run folder " + out +
+                                                  " is in use by another run. \r"
+                                                  " Wait for it to end, or run this case in another folder. ");
+        EXPECT_EQ(presenter.messages[0].title, "Run Simulation");
+        for (const auto& name : kRunningFiles) EXPECT_TRUE(has(name)) << name;
+    }
+}
+
+// A presenter whose user takes a while over the question: another program
+// starts its run in the folder meanwhile, and the user then clicks OK.
+struct RunStartsDuringTheQuestion : RecordingPresenter {
+    std::string folder;
+    std::unique_ptr<OtherRun> other;
+    MessageAnswer present(const Message& message) override {
+        if (message.buttons == MessageButtons::OkCancel) {
+            other = std::make_unique<OtherRun>(folder);
+            for (const auto& name : kRunningFiles) testing::writeBytes(folder + name, "the other run's");
+        }
+        return RecordingPresenter::present(message);
+    }
+};
+
+TEST_F(Housekeeping, ARunThatStartedWhileTheQuestionWasOpenKeepsItsFiles) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "CheckOutputDirHeld" : "CheckOutputDir");
+        put("Rfi.txt");  // an earlier analysis: the question comes
+        RunStartsDuringTheQuestion user;
+        user.folder = out;
+        crv::platform::FolderLock lock;
+        bool cancel = false;
+        const bool goesOn = held ? CheckOutputDirHeld(out, 2, lock, "Run Simulation", user)
+                                 : (CheckOutputDir(out, 2, true, cancel, user), !cancel);
+        ASSERT_TRUE(user.other && user.other->holds());
+        EXPECT_FALSE(goesOn);
+        ASSERT_EQ(user.messages.size(), 2u);
+        EXPECT_EQ(user.messages[0].text, checkOutputDirText(2));
+        EXPECT_EQ(user.messages[1].text, folderInUseText(out));
+        for (const auto& name : kRunningFiles) EXPECT_EQ(testing::readBytes(out + name), "the other run's") << name;
+    }
+}
+
+// The question is open without the folder's lock (a question left open keeps
+// no other run waiting); from OK on the caller holds it until it lets go.
+TEST_F(Housekeeping, TheHeldCleanUpKeepsTheFolderFromItsDeletionOn) {
+    put("Rfi.txt");
+    struct Probe : RecordingPresenter {
+        std::string folder;
+        bool freeDuringQuestion = false;
+        MessageAnswer present(const Message& message) override {
+            freeDuringQuestion = anotherProcessCanLock(folder);
+            return RecordingPresenter::present(message);
+        }
+    } user;
+    user.folder = out;
+    crv::platform::FolderLock lock;
+    ASSERT_TRUE(CheckOutputDirHeld(out, 2, lock, "Run Simulation", user));
+    EXPECT_TRUE(user.freeDuringQuestion);
+    EXPECT_FALSE(has("Rfi.txt"));
+    EXPECT_TRUE(lock.held());
+    EXPECT_FALSE(anotherProcessCanLock(out));
+    lock.unlock();
+    EXPECT_TRUE(anotherProcessCanLock(out));
+    // Nothing to delete: no question, and the folder is held all the same.
+    EXPECT_TRUE(CheckOutputDirHeld(out, 2, lock, "Run Simulation", user));
+    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_FALSE(anotherProcessCanLock(out));
+}
+
+TEST_F(Housekeeping, ARunFolderAnotherRunHoldsIsLeftWhole) {
+    for (const char* run : {"busy", "done"}) {
+        testing::makeFolder(out + run);
+        for (const auto& name : kRunningFiles) testing::writeBytes(out + run + "/" + name, "x");
+    }
+    OtherRun other(out + "busy");
+    ASSERT_TRUE(other.holds());
+    for (bool ask : {true, false}) {
+        bool cancel = false;
+        CheckOutputDir(out, 2, ask, cancel, presenter);
+        EXPECT_FALSE(cancel);
+    }
+    DeleteOutputFiles(0, out);
+    EXPECT_FALSE(has("done"));
+    for (const auto& name : kRunningFiles) EXPECT_TRUE(has("busy/" + name)) << name;
+}
+
+// A staged writer's temporary, whole or not, is no result of an analysis: a
+// live one is another program's file being written, a dead one goes with the
+// next writer in the folder. Neither brings the question, and neither goes.
+TEST_F(Housekeeping, StagedTemporariesAreNoResults) {
+    const std::vector<std::string> temporaries = {"fm@QKV.plt.tmp30542_7", "Rfi.txt.tmp1_2", "nav@ABCD.plt.tmp99_0",
+                                                  "Rcvr_Loc.plx.tmp4_4"};
+    for (const auto& name : temporaries) put(name);
+    for (int mode : {0, 1, 2}) {
+        bool cancel = true;
+        CheckOutputDir(out, mode, true, cancel, presenter);
+        EXPECT_FALSE(cancel);
+    }
+    EXPECT_TRUE(presenter.messages.empty());
+    put("Rfi.txt");
+    bool cancel = true;
+    CheckOutputDir(out, 0, true, cancel, presenter);
+    EXPECT_EQ(presenter.messages.size(), 1u);
+    EXPECT_FALSE(has("Rfi.txt"));
+    for (const auto& name : temporaries) EXPECT_TRUE(has(name)) << name;
 }
 
 }  // namespace

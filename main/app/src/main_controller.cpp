@@ -13,6 +13,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/platform/folder_lock.h"
 #include "crv/platform/text_file.h"
 
 namespace crv::main {
@@ -210,12 +211,13 @@ AfterCommand MainController::OpenCase() {
     // rerun asks nothing and so removes nothing but the run's own results,
     // which the run itself clears; the question names the kinds of files it
     // deletes, and the user who agrees has accepted that.
+    // A clean-up holds the folder until the run has ended: no other run
+    // starts in the folder it cleared for this one.
     const std::string path = casePath();
-    if (!resultsAreOf(path, path == opened ? asOpened : std::nullopt)) {
-        bool cancel = false;
-        CheckOutputDir(s_.state.OutputFolder, 2, true, cancel, s_.presenter);
-        if (cancel) return AfterCommand::Nothing;
-    }
+    crv::platform::FolderLock held;
+    if (!resultsAreOf(path, path == opened ? asOpened : std::nullopt) &&
+        !CheckOutputDirHeld(s_.state.OutputFolder, 2, held, "Run Simulation", s_.presenter))
+        return AfterCommand::Nothing;
     s_.run.RunSimulation(s_.state.OutputFolder, s_.state.CaseFile);
     noteRun(s_.state.OutputFolder, path);
     if (result == 2) return AfterCommand::OpenResultsMenu;
@@ -288,10 +290,12 @@ AfterCommand MainController::SimAuto() {
 
 AfterCommand MainController::runFiles(const FileSelection& sel, bool print) {
     if (print && !s_.entries.SetUpPrinter()) return AfterCommand::Nothing;
-    // Chosen files, and for printing a printer: only now do the old results go.
-    bool cancel = false;
-    CheckOutputDir(s_.state.OutputFolder, 2, true, cancel, s_.presenter);
-    if (cancel) return AfterCommand::Nothing;
+    // Chosen files, and for printing a printer: only now do the old results
+    // go, and the folder stays held until the runs have ended, so that no
+    // other run starts in it (or clears the run folders made here) meanwhile.
+    crv::platform::FolderLock held;
+    if (!CheckOutputDirHeld(s_.state.OutputFolder, 2, held, "Run Simulation", s_.presenter))
+        return AfterCommand::Nothing;
     s_.state.DataFolder = AddBackslash(sel.SelPath);
     (void)SavePaths(s_.state, s_.store);
     if (recentMenu) recentMenu->UpdateRecentFilesMenu(s_.state);

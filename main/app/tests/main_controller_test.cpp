@@ -18,6 +18,7 @@
 #include "crv/common/dialog_services.h"
 #include "crv/common/output_housekeeping.h"
 #include "crv/main/app/main_controller.h"
+#include "crv/testing/other_run.h"
 #include "crv/testing/recording_presenter.h"
 
 using namespace crv::main;
@@ -736,4 +737,125 @@ TEST_F(Fixture, ExitSavesAChangeWhoseSaveFailed) {
         EXPECT_TRUE(presenter.messages.empty()) << presenter.messages[0].text;
         EXPECT_EQ(store->get(c.section, c.name), c.saved);
     }
+}
+
+namespace {
+
+// Every command that clears the output folder, as a person gives it, and the
+// title its boxes bear.
+struct ClearingCommand {
+    const char* name;
+    std::function<void(Fixture&)> give;
+    const char* title;
+    bool runs;  // it goes on to run a case in the folder
+};
+
+const std::vector<ClearingCommand>& clearingCommands() {
+    static const std::vector<ClearingCommand> commands = {
+        {"File > New",
+         [](Fixture& f) {
+             f.dialogs.params = {{false, false}};
+             f.controller->FileNew();
+         },
+         "Warning", false},
+        {"Navaid > Select Navaid", [](Fixture& f) { f.controller->NavSelect(); }, "Warning", false},
+        {"Navaid > Manual Entry", [](Fixture& f) { f.controller->NavManual(); }, "Warning", false},
+        {"Simulation > Run Simulation",
+         [](Fixture& f) {
+             f.selections = {FileSelection{f.state.DataFolder, "a.dat", 2}};
+             f.controller->SimRun();
+         },
+         "Run Simulation", true},
+        {"Simulation > Run Simulation of two cases",
+         [](Fixture& f) {
+             f.selections = {FileSelection{f.state.DataFolder, "a.dat|b.dat", 2}};
+             f.controller->SimRun();
+         },
+         "Run Simulation", true},
+        {"Simulation > Run and Print",
+         [](Fixture& f) {
+             f.selections = {FileSelection{f.state.DataFolder, "a.dat", 2}};
+             f.controller->SimAuto();
+         },
+         "Run Simulation", true},
+        {"the editor's Save, Run Simulation",
+         [](Fixture& f) {
+             f.selections = {FileSelection{f.state.DataFolder, "a.dat", 1}};
+             f.editResult = 2;
+             f.controller->FileOpen();
+         },
+         "Run Simulation", true},
+        {"the editor's Save, Run, and Print",
+         [](Fixture& f) {
+             f.selections = {FileSelection{f.state.DataFolder, "a.dat", 1}};
+             f.editResult = 3;
+             f.controller->FileOpen();
+         },
+         "Run Simulation", true},
+    };
+    return commands;
+}
+
+}  // namespace
+
+// Another program's run holds the output folder: each command says so before
+// it asks or deletes anything, and goes no further. The run's case copy, mark
+// and results stay.
+TEST_F(Fixture, EveryCommandThatClearsTheFolderLeavesARunningCaseAlone) {
+    const std::vector<std::string> running = {"Rfi.plt", "Rfi.unfinished", "Rfi.txt", "Rcvr_Loc.plx", "01____A2.plt"};
+    for (const auto& name : running) writeOutput(name);
+    crv::testing::OtherRun other(state.OutputFolder);
+    ASSERT_TRUE(other.holds());
+    for (const auto& command : clearingCommands()) {
+        SCOPED_TRACE(command.name);
+        presenter.messages.clear();
+        run.calls.clear();
+        command.give(*this);
+        ASSERT_EQ(presenter.messages.size(), 1u);
+        EXPECT_EQ(presenter.messages[0].text, crv::common::folderInUseText(state.OutputFolder));
+        EXPECT_EQ(presenter.messages[0].title, command.title);
+        for (const auto& call : run.calls)
+            EXPECT_TRUE(call.rfind("SearchForProponents", 0) == 0 || call == "requestCancel") << call;
+        for (const auto& name : running) EXPECT_TRUE(std::filesystem::exists(root / "Output" / name)) << name;
+    }
+}
+
+// From the clean-up to the run's end the folder is this program's: no other
+// run starts between them (nor in the run folders made for several cases),
+// and the folder is free again once the command has ended.
+TEST_F(Fixture, TheFolderStaysHeldFromTheCleanUpToTheRunsEnd) {
+    std::vector<std::string> takenDuringRun;
+    run.onRun = [&](const std::string& folder, const std::string&) {
+        if (crv::testing::anotherProcessCanLock(state.OutputFolder)) takenDuringRun.push_back(state.OutputFolder);
+        // The run itself takes its own folder when it is a run folder.
+        if (folder != state.OutputFolder && !crv::testing::anotherProcessCanLock(folder))
+            takenDuringRun.push_back("not free: " + folder);
+    };
+    for (const auto& command : clearingCommands()) {
+        if (!command.runs) continue;
+        SCOPED_TRACE(command.name);
+        writeOutput("Rfi.txt");  // an earlier analysis: the question comes, and OK
+        presenter.messages.clear();
+        run.calls.clear();
+        takenDuringRun.clear();
+        command.give(*this);
+        ASSERT_EQ(presenter.messages.size(), 1u);
+        EXPECT_EQ(presenter.messages[0].text, crv::common::checkOutputDirText(2));
+        EXPECT_FALSE(std::filesystem::exists(root / "Output/Rfi.txt"));
+        EXPECT_NE(run.calls.size(), 0u);
+        EXPECT_TRUE(takenDuringRun.empty()) << takenDuringRun.front();
+        EXPECT_TRUE(crv::testing::anotherProcessCanLock(state.OutputFolder));
+    }
+}
+
+// What a program killed during the RF-source search left (its files' staged
+// temporaries) is no earlier analysis: a new case asks nothing about it. The
+// search's own writers remove it.
+TEST_F(Fixture, AKilledSearchsTemporariesBringNoQuestionToANewCase) {
+    writeOutput("fm@QKV.plt.tmp30542_7");
+    writeOutput("fm@QKV.txt.tmp30542_8");
+    dialogs.params = {{false, false}};
+    controller->FileNew();
+    EXPECT_TRUE(presenter.messages.empty()) << presenter.messages[0].text;
+    EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), "SearchForNavaids"), run.calls.end());
 }

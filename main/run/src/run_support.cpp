@@ -20,9 +20,12 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
-    const auto [folder, name] = crv::platform::splitPath(target_);
-    // What a writer of this name left when its program was killed.
-    crv::platform::removeStrayTemporaries(folder, name + ".tmp");
+    const std::string folder = crv::platform::splitPath(target_).folder;
+    // What writers in this folder left when their programs were killed,
+    // whatever file they were writing: nobody else removes those, and the
+    // output folder's clean-up rightly leaves them alone. A live writer's
+    // temporary (locked, or in a folder a run holds) stays.
+    crv::platform::removeStrayTemporaries(folder);
     // Neither the target nor the temporary may be a link, FIFO, folder or
     // read-only file: refused here, naming it, before anything is written.
     if (auto opened = writer_.open(target_, crv::platform::WriteMode::Replace); !opened) throw RunError(opened.error());

@@ -28,8 +28,8 @@ std::vector<std::string> readLines(const std::string& path);
 // A text file written line by line (CR LF); throws RunError when it cannot be
 // created or written. Until commit() it is the platform's staged temporary
 // beside the target ("NAME.tmp<pid>_<n>", locked while it is written, so a
-// second program writing the same file has its own, and what a killed one
-// leaves is removed by the next writer of the name); discard (or destruction
+// second program writing the same file has its own, and what killed writers
+// left in the folder is removed by the next writer there); discard (or destruction
 // without commit) deletes it, so a cancelled writer never touches a file
 // already under the target's name.
 class StagedFile {

@@ -3,6 +3,7 @@
 #include "crv/common/data_file_upgrade.h"
 #include "crv/common/error_report.h"
 #include "crv/common/file_system.h"
+#include "crv/common/output_housekeeping.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
@@ -41,12 +42,14 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     auto& progress = *s_.progress;
     const std::string folder = crv::common::AddBackslash(runFolder);
     // One run at a time in a folder, whichever program or driver runs it:
-    // two would write their sections into one report.
+    // two would write their sections into one report. The command that
+    // cleared the folder for this run may hold its lock already, from its
+    // clean-up on, so that no other run starts in between: the run goes on
+    // under that lock.
     crv::platform::FolderLock folderLock;
-    if (!folderLock.tryLock(folder)) {
+    if (!folderLock.tryLock(folder) && !crv::platform::heldByThisProcess(folder)) {
         Message busy;
-        busy.text = " The run folder " + folder + " is in use by another run. " + kCR +
-                    " Wait for it to end, or run this case in another folder. ";
+        busy.text = crv::common::folderInUseText(folder);
         busy.title = "Run Simulation";
         busy.icon = MessageIcon::Exclamation;
         s_.messages->present(busy);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "crv/common/file_system.h"
+#include "crv/platform/output_file.h"
 #include "records.h"
 #include "run_test_support.h"
 
@@ -520,4 +521,33 @@ TEST(Searches, ARefusedTemporaryFolderStopsEverySearch) {
         ::setenv("TMPDIR", savedTmp.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
+}
+
+// A program killed while it wrote the RF-source search files left their
+// temporaries in the output folder. The next writer there, whatever it
+// writes, removes them; a temporary that a live writer holds stays.
+TEST(SearchForNavaids, TheNextWriterInTheFolderRemovesWhatKilledWritersLeft) {
+    Workspace w("nav-strays");
+    w.state.ProponentRecord = kProponent;
+    const std::vector<std::string> dead = {"fm@QKV.plt.tmp30542_7", "fm@QKV.txt.tmp30542_8"};
+    for (const auto& name : dead) writeBytes(w.output(name), "cut short\r\n");
+    writeBytes(w.output("fm@QKV.plt.tmp"), "the user's\r\n");  // not the temporaries' pattern
+    crv::platform::OutputFile live;
+    ASSERT_TRUE(live.open(w.output("fm@QXY.plt"), crv::platform::WriteMode::Replace));
+    FakeEngine engine;
+    int call = 0;
+    engine.onSearchDB = [&](std::int16_t db, const SearchParams& p, const Progress& progress, std::int16_t& status,
+                            std::int16_t& count) {
+        if (call++ == 0)
+            appending(w, {navLine("IAB", "109.100", 0, "ALPHA MUNI")}, {navReportLine("IAB", "109.100", "ALPHA")}, 1)(
+                db, p, progress, status, count);
+    };
+    std::int32_t count = -1;
+    w.controller(engine).SearchForNavaids(count);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(fs::exists(w.output("nav@WXYZ.plt")));
+    for (const auto& name : dead) EXPECT_FALSE(fs::exists(w.output(name))) << name;
+    EXPECT_TRUE(fs::exists(live.temporaryPath()));
+    EXPECT_TRUE(fs::exists(w.output("fm@QKV.plt.tmp")));
+    live.abandon();
 }

@@ -7,6 +7,7 @@
 
 #include "crv/common/file_system.h"
 #include "crv/platform/folder_lock.h"
+#include "crv/testing/other_run.h"
 #include "records.h"
 #include "run_test_support.h"
 
@@ -300,8 +301,8 @@ TEST(RunSimulation, AFolderInUseByAnotherRunIsRefused) {
     writeBytes(w.output("Rfi.plt"), "the other run's case\r\n");
     FakeEngine engine;
     {
-        crv::platform::FolderLock otherRun;  // as the driver would hold it
-        ASSERT_TRUE(otherRun.tryLock(w.state.OutputFolder) && otherRun.held());
+        crv::testing::OtherRun otherRun(w.state.OutputFolder);  // as the driver would hold it
+        ASSERT_TRUE(otherRun.holds());
         w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
     }
     EXPECT_EQ(engine.callNames(), "");
@@ -329,6 +330,20 @@ TEST(RunSimulation, AFolderInUseByAnotherRunIsRefused) {
     EXPECT_TRUE(w.messages.messages.empty());
     crv::platform::FolderLock after;
     EXPECT_TRUE(after.tryLock(w.state.OutputFolder) && after.held());
+
+    // The command that cleared the folder for this run holds it from its
+    // clean-up on: the run goes on under that lock, and the folder stays
+    // held after it until the command lets go.
+    heldDuring.clear();
+    engine.calls.clear();
+    after.unlock();
+    crv::platform::FolderLock command;
+    ASSERT_TRUE(command.tryLock(w.state.OutputFolder) && command.held());
+    w.controller(engine).RunSimulation(w.state.OutputFolder, "a.v2.dat");
+    EXPECT_EQ(engine.callNames().substr(0, 4), "Grid");
+    EXPECT_EQ(heldDuring, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(w.messages.messages.empty());
+    EXPECT_FALSE(crv::testing::anotherProcessCanLock(w.state.OutputFolder));
 }
 
 namespace {
