@@ -162,6 +162,23 @@ Expected<void> copyTarget(const std::string& path, std::FILE* to) {
 // result goes out in few writes.
 constexpr std::size_t kStagedBufferBytes = 65536;
 
+// Writes out what STREAM holds; the cause of the first write that failed, 0
+// when every byte was written. A stream already in error failed in a write
+// of its caller (a write larger than the buffer goes out at once, and a full
+// disk fails it there): the cause is what that call left in errno, which a
+// flush that now finds nothing to write would lose, and must not be taken
+// for a fault of the device ("Input/output error" for a full disk).
+int writeOutFailure(std::FILE* stream) {
+    if (std::ferror(stream)) {
+        const int cause = errno;
+        std::fflush(stream);
+        return cause != 0 ? cause : EIO;
+    }
+    errno = 0;
+    if (std::fflush(stream) != 0 || std::ferror(stream)) return errno != 0 ? errno : EIO;
+    return 0;
+}
+
 }  // namespace
 
 Expected<void> checkWritableTarget(const std::string& path, WriteMode mode) {
@@ -258,14 +275,10 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode, Tempora
 
 Expected<void> OutputFile::flush(bool sync) {
     if (!file_) return {};
-    errno = 0;
-    int error = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_))
-        error = errno ? errno : EIO;
-    else if (sync && ::fsync(::fileno(file_)) != 0)
-        error = errno;
+    int error = writeOutFailure(file_);
+    if (error == 0 && sync && ::fsync(::fileno(file_)) != 0) error = errno;
     if (error == 0) return {};
-    failure_ = "Could not write " + path_ + ": " + std::strerror(error);
+    if (failure_.empty()) failure_ = "Could not write " + path_ + ": " + std::strerror(error);
     return makeError(failure_);
 }
 
@@ -273,9 +286,8 @@ Expected<void> OutputFile::close(bool sync) {
     if (!file_) return {};
     std::FILE* f = file_;
     file_ = nullptr;
-    errno = 0;
-    bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    int error = errno ? errno : EIO;
+    int error = writeOutFailure(f);
+    bool ok = error == 0;
     if (ok && sync && ::fsync(::fileno(f)) != 0) {
         ok = false;
         error = errno;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -253,21 +255,35 @@ TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
 
     // Found when the bytes are written out ahead of the rename, the failure
-    // fails the close too.
-    const std::string errors = inChild([&] {
+    // fails the close too, and both say what the system said of it (here:
+    // past the limit; a full disk says so too), whether the bytes waited in
+    // the stream's buffer or a write larger than the buffer failed at once.
+    for (const std::size_t size : {std::size_t{100}, std::size_t{200000}}) {
+        SCOPED_TRACE(size);
+        const std::string errors = inChild([&] {
+            const crv::testing::ScopedFileSizeLimit limit(16);
+            OutputFile out;
+            if (!out.open(path, WriteMode::Replace)) return std::string("not opened");
+            std::fwrite(std::string(size, 'x').data(), 1, size, out.get());
+            auto flushed = out.flush();
+            auto closed = out.close();
+            return (flushed ? std::string("flushed") : flushed.error()) + "|" + (closed ? "closed" : closed.error());
+        });
+        const std::string once = "Could not write " + path + ": " + std::strerror(EFBIG);
+        EXPECT_EQ(errors, once + "|" + once);
+        EXPECT_EQ(readBytes(path), "[Paths]\nData Folder=/data/\n");
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
+    }
+    // Nothing flushed first, the close says the same.
+    const std::string closing = inChild([&] {
         const crv::testing::ScopedFileSizeLimit limit(16);
         OutputFile out;
         if (!out.open(path, WriteMode::Replace)) return std::string("not opened");
-        std::fwrite(std::string(100, 'x').data(), 1, 100, out.get());
-        auto flushed = out.flush();
+        std::fwrite(std::string(200000, 'x').data(), 1, 200000, out.get());
         auto closed = out.close();
-        return (flushed ? std::string("flushed") : flushed.error()) + "|" + (closed ? "closed" : closed.error());
+        return closed ? std::string("closed") : closed.error();
     });
-    const std::string once = errors.substr(0, errors.find('|'));
-    EXPECT_EQ(once.rfind("Could not write " + path + ": ", 0), 0u) << errors;
-    EXPECT_EQ(errors, once + "|" + once);
-    EXPECT_EQ(readBytes(path), "[Paths]\nData Folder=/data/\n");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
+    EXPECT_EQ(closing, "Could not write " + path + ": " + std::strerror(EFBIG));
 }
 
 // A writer killed part-way leaves the target untouched and its temporary
