@@ -331,6 +331,29 @@ TEST(OutputFile, TemporariesOfKilledWritersAreRemoved) {
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"Case.dat", "Other.dat", "notes.tmp12"}));
 }
 
+// A writer that replaces two files as one and was stopped between their
+// renames marks the set: a second name of the file renamed already, with the
+// suffix of the temporary still waiting. While the mark stands, neither is a
+// stray: the waiting lines have a file to go to. Beside them, the temporary
+// of a killed writer goes as ever.
+TEST(OutputFile, AMarkedSetOfTemporariesIsNoStray) {
+    const std::string dir = folder("marked");
+    writeBytes(dir + "a.txt", "a, renamed\r\n");
+    writeBytes(dir + "b.txt", "b\r\n");
+    writeBytes(dir + "b.txt.tmp41_7", "b and the lines waiting\r\n");
+    ASSERT_EQ(::link((dir + "a.txt").c_str(), (dir + "a.txt.tmp41_7").c_str()), 0);
+    writeBytes(dir + "b.txt.tmp41_9", "a killed writer's");
+    writeBytes(dir + "a.txt.tmp41_9x", "not a temporary's name");
+    for (const char* prefix : {"a.txt.tmp", "b.txt.tmp", ""}) removeStrayTemporaries(dir, prefix);
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"a.txt", "a.txt.tmp41_7", "a.txt.tmp41_9x", "b.txt", "b.txt.tmp41_7"}));
+
+    // The mark gone, what waited for it is a stray like any other.
+    ASSERT_EQ(::unlink((dir + "a.txt.tmp41_7").c_str()), 0);
+    removeStrayTemporaries(dir);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.txt", "a.txt.tmp41_9x", "b.txt"}));
+}
+
 namespace {
 // A run in another process: it holds FOLDER, writes half of PATH staged
 // under the folder's guard and waits for a word; then it finishes the file
