@@ -492,7 +492,9 @@ const Command kCommands[] = {
      "KEYTEXT like \"10:52:A 67:69:D\" (sorted=,\n"
      "records=, keys=); a key group it cannot\n"
      "read, or a direction other than A or D,\n"
-     "is refused"},
+     "is refused. RfiSrch1.tmp and RfiSrch2.tmp\n"
+     "are sorted under the lock a search takes: a\n"
+     "sort waits for a search that appends to them"},
     {"config", 0, false, [](const Arguments&) { return configCommand(); }, "",
      "the engine's folders, databases and edition"},
     {"readcase", 1, false, [](const Arguments& a) { return readCaseCommand(a[1]); }, "RUNFOLDER",
@@ -537,7 +539,11 @@ const Command kCommands[] = {
      "search. With a frequency (always for OPTION 0)\n"
      "the lines go instead to FrNNNNNN.tmp (kHz) in\n"
      "the current folder. A search that fails leaves\n"
-     "these files as they were before it.\n"
+     "these files as they were before it. Lines a\n"
+     "search killed part-way left staged for\n"
+     "RfiSrch2.tmp are put in place by the next search\n"
+     "or sort of the files, which refuses, naming\n"
+     "them, when RfiSrch2.tmp has changed since.\n"
      "The database paths come from the settings. A\n"
      "database that ends in an incomplete record is\n"
      "searched as far as its whole records go and\n"

@@ -10,12 +10,14 @@
 #include <optional>
 
 #include "crv/platform/numbers.h"
+#include "crv/platform/paths.h"
 #include "crv/platform/text_file.h"
 #include "failure.h"
 #include "file_units.h"
 #include "fixed_text.h"
 #include "large_memory.h"
 #include "parallel.h"
+#include "search_file_pair.h"
 
 namespace crv::engine {
 
@@ -79,7 +81,8 @@ std::vector<SortKey> parseSortKeys(std::string_view keyText, int recordLength) {
     std::vector<SortKey> keys;
     for (const KeyGroup& g : keyGroups(keyText)) {
         if (!g.start || !g.end) continue;
-        const bool descending = g.direction && !g.direction->empty() && ((*g.direction)[0] == 'D' || (*g.direction)[0] == 'd');
+        const bool descending =
+            g.direction && !g.direction->empty() && ((*g.direction)[0] == 'D' || (*g.direction)[0] == 'd');
         long long s = *g.start < 1 ? 1 : *g.start;
         long long e = *g.end > recordLength ? recordLength : *g.end;
         if (s > e || s > recordLength) continue;
@@ -91,8 +94,8 @@ std::vector<SortKey> parseSortKeys(std::string_view keyText, int recordLength) {
 
 std::string firstUnclearSortKey(std::string_view keyText, int recordLength) {
     for (const KeyGroup& g : keyGroups(keyText)) {
-        const bool direction = !g.direction || *g.direction == "A" || *g.direction == "a" || *g.direction == "D" ||
-                               *g.direction == "d";
+        const bool direction =
+            !g.direction || *g.direction == "A" || *g.direction == "a" || *g.direction == "D" || *g.direction == "d";
         if (!g.start || !g.end || !direction || *g.start < 1 || *g.start > *g.end || *g.end > recordLength)
             return std::string(g.text);
     }
@@ -204,8 +207,10 @@ void parallelSort(T* v, T* buffer, std::size_t n, const Before& before) {
                 std::size_t lo = k > mb ? k - mb : 0, hi = std::min(k, m);
                 while (lo < hi) {
                     const std::size_t i = (lo + hi) / 2, j = k - i;
-                    if (j > 0 && i < m && !before(b[j - 1], a[i])) lo = i + 1;
-                    else hi = i;
+                    if (j > 0 && i < m && !before(b[j - 1], a[i]))
+                        lo = i + 1;
+                    else
+                        hi = i;
                 }
                 return lo;
             };
@@ -216,7 +221,8 @@ void parallelSort(T* v, T* buffer, std::size_t n, const Before& before) {
         });
         std::swap(from, to);
     }
-    if (from != v) parallelFor(0, chunks, [&](std::size_t c) {
+    if (from != v)
+        parallelFor(0, chunks, [&](std::size_t c) {
             std::copy(from + c * kChunk, from + std::min(n, (c + 1) * kChunk), v + c * kChunk);
         });
 }
@@ -270,7 +276,9 @@ UnwrittenVector<std::size_t> distinctOrderNarrow(std::span<const std::string> re
         }
         pollFromCaller();
     });
-    const auto before = [](const Keyed& a, const Keyed& b) { return std::memcmp(a.key.data(), b.key.data(), kWidth) < 0; };
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        return std::memcmp(a.key.data(), b.key.data(), kWidth) < 0;
+    };
     parallelSort(v.get(), buffer.get(), n, before);
     if (!strictlyOrdered(v.get(), n, before)) return {};
     UnwrittenVector<std::size_t> order(n);
@@ -286,7 +294,8 @@ UnwrittenVector<std::size_t> distinctOrderWide(std::span<const std::string> reco
     std::vector<std::string> sortKeys(n);
     constexpr std::size_t kChunk = 2048;
     parallelFor(0, (n + kChunk - 1) / kChunk, [&](std::size_t c) {
-        for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) sortKeys[i] = sortString(records[i], keys);
+        for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i)
+            sortKeys[i] = sortString(records[i], keys);
         pollFromCaller();
     });
     UnwrittenVector<std::size_t> order(n), buffer(n);
@@ -308,8 +317,8 @@ void sortRecords(std::span<std::string> records, std::string_view keyText, int r
     for (const auto& key : keys) width += static_cast<std::size_t>(key.end - key.start + 1);
     // Sorted, each record comes strictly before the next unless two keys are
     // equal; then only the heapsort's own order is right.
-    UnwrittenVector<std::size_t> order = width <= kWidth && n <= UINT32_MAX ? distinctOrderNarrow(records, keys)
-                                                                         : distinctOrderWide(records, keys);
+    UnwrittenVector<std::size_t> order =
+        width <= kWidth && n <= UINT32_MAX ? distinctOrderNarrow(records, keys) : distinctOrderWide(records, keys);
     if (order.empty()) {
         const std::vector<std::size_t> heap = heapSortOrder(records, keys, recordLength);
         order.assign(heap.begin(), heap.end());
@@ -336,6 +345,13 @@ void sortRecords(std::span<std::string> records, std::string_view keyText, int r
 void sortRecordFile(const std::string& path, std::string_view keyText, int recordLength) {
     if (recordLength <= 0) fail(kRoutine, "Invalid record length " + std::to_string(recordLength) + ".");
     FileUnit unit(kRoutine);
+    // A search result file is rewritten under the lock its searches take, so
+    // that a sort neither loses a search's lines appended meanwhile nor meets
+    // the pair out of step after a search killed between its renames.
+    SearchFilesLock pair;
+    if (const auto [folder, name] = crv::platform::splitPath(path);
+        isSearchFileName(name) && crv::platform::isRegularFile(path))
+        if (auto locked = pair.lock(folder, "Could not lock"); !locked) fail(kRoutine, locked.error());
     auto lines = crv::platform::readTextLines(path);
     if (!lines) return;  // a file that cannot be opened is left alone
     if (lines->size() < 2) return;

@@ -282,6 +282,74 @@ TEST_F(DriverRun, ACaseCopyChangedDuringTheRunFailsIt) {
     }
 }
 
+// A case copy that is a link to the case kept elsewhere: every step reads
+// the file the link leads to, so that file is watched as a copy is. The
+// case rewritten there, another moved over it, or the link pointed at
+// another case while the run goes fails the run as a changed copy does; a
+// link left alone runs as a plain copy, with the same results.
+TEST_F(DriverRun, ACaseCopyThatIsALinkIsWatchedThroughIt) {
+    const std::string ils = sampleCase("ILS");
+    const std::string other = sampleCase("COM");
+    const std::string plain = runFolder("plain-copy", ils);
+    ASSERT_EQ(run(kDriver + " --quiet run " + plain).exitCode, 0);
+    auto expected = folderEntries(plain);
+    struct Change {
+        const char* name;
+        std::function<void(const std::string& link, const std::string& target)> apply;
+    } changes[] = {
+        {"nothing", [](const std::string&, const std::string&) {}},
+        {"the case rewritten in place",
+         [&](const std::string&, const std::string& target) { writeBytes(target, other); }},
+        {"another case moved over the case",
+         [&](const std::string&, const std::string& target) {
+             writeBytes(target + ".new", other);
+             fs::rename(target + ".new", target);
+         }},
+        {"the link pointed at another case",
+         [&](const std::string& link, const std::string& target) {
+             writeBytes(target + ".other", other);
+             fs::create_symlink(target + ".other", link + ".new");
+             fs::rename(link + ".new", link);
+         }},
+    };
+    const char* steps[] = {"grid", "evaluate", "b1-2sig", "b1-3sig"};
+    for (const auto& change : changes) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(change.name) + " in " + steps[i]);
+            const std::string folder = runFolder("linked", ils);
+            const std::string kept = *root_ + "runs/elsewhere/";
+            fs::remove_all(kept);
+            fs::create_directories(kept);
+            const std::string target = kept + "case.dat";
+            writeBytes(target, ils);
+            fs::remove(folder + "Rfi.plt");
+            fs::create_symlink(target, folder + "Rfi.plt");
+            DriverProcess driver({"--quiet", "run", folder}, steps[i]);
+            ASSERT_TRUE(driver.stopped());
+            change.apply(folder + "Rfi.plt", target);
+            const Result r = driver.finish();
+            if (std::string(change.name) == "nothing") {
+                EXPECT_EQ(r.exitCode, 0) << r.out;
+                auto entries = folderEntries(folder);
+                EXPECT_EQ(entries["Rfi.plt"], "->" + target);
+                entries["Rfi.plt"] = expected["Rfi.plt"];
+                EXPECT_EQ(entries, expected);
+                continue;
+            }
+            EXPECT_EQ(r.exitCode, 2) << r.out;
+            EXPECT_NE(r.out.find(std::string(steps[i]) + ".status="), std::string::npos) << r.out;
+            if (i < 3) {
+                EXPECT_EQ(r.out.find(std::string(steps[i + 1]) + "."), std::string::npos) << r.out;
+            }
+            EXPECT_NE(r.out.find("crv50: The case copy " + folder + "Rfi.plt was replaced or changed"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_TRUE(r.out.ends_with("\nunfinished=" + folder + "Rfi.unfinished\n")) << r.out;
+            EXPECT_TRUE(fs::exists(folder + "Rfi.unfinished"));
+        }
+    }
+}
+
 // A run cancelled inside a step (Ctrl-C) says it did not finish: the last
 // line names the mark its folder keeps, and the exit status is the
 // cancel's. The next run removes the mark and says nothing of the kind.

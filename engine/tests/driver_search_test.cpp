@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -336,4 +337,168 @@ TEST_F(DriverSearch, AFrequencySearchKilledPartWayLeavesItsFileAsItWas) {
 
     ASSERT_EQ(runDriver(folder, frequency), 0);
     EXPECT_EQ(filesIn(folder), (std::map<std::string, std::string>{{"Fr108100.tmp", lines}}));
+}
+
+namespace {
+
+// Whether the process `pid` waits for a file lock another holds.
+bool waitsForALock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    const std::string waiter = " " + std::to_string(pid) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(waiter) != std::string::npos) return true;
+    return false;
+}
+
+// The sort of a search file: which file, by what keys. A key on columns that
+// are blank in every line sorts nothing, and is still a rewrite of the file.
+struct SortOf {
+    const char* file;
+    const char* keys;
+    const char* length;
+};
+const SortOf kSorts[] = {
+    {"RfiSrch1.tmp", "1:10:D", "136"},
+    {"RfiSrch2.tmp", "1:14:D", "100"},
+    {"RfiSrch1.tmp", "137:140", "140"},
+};
+
+std::vector<std::string> sortCommand(const SortOf& s) { return {"sort", s.file, s.keys, s.length}; }
+
+// BYTES under the sort's file name, sorted as the driver sorts it alone.
+std::string sortedAlone(const std::string& root, const SortOf& s, const std::string& bytes) {
+    const std::string folder = root + "sorted-alone/";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeBytes(folder + s.file, bytes);
+    EXPECT_EQ(runDriver(folder, sortCommand(s)), 0);
+    return readBytes(folder + s.file);
+}
+
+}  // namespace
+
+// A sort of a search file while a search appends to the pair waits for the
+// search's lock: the search's lines stay in both files and the sort sorts
+// them with the earlier lines. Held at its stop points with the files locked
+// (half of RfiSrch1.tmp staged, both staged, between the renames), the
+// search goes on only once the sort waits for it.
+TEST_F(DriverSearch, ASortWaitsForASearchThatAppends) {
+    const std::string reference = runFolder("reference", "");
+    fs::remove(reference + "Rfi.plt");
+    ASSERT_EQ(runDriver(reference, kNavaidSearch), 0);
+    const SearchLines search{readBytes(reference + "RfiSrch1.tmp"), readBytes(reference + "RfiSrch2.tmp")};
+    // Earlier lines that a sort puts after the search's.
+    const SearchLines earlier{"AAA earlier line 1\r\n", "AAA earlier line 2\r\n"};
+    for (const SortOf& s : kSorts) {
+        for (const int percent : {40, 60, 80}) {
+            SCOPED_TRACE(std::string(s.file) + " by " + s.keys +
+                         ", the search held at append:" + std::to_string(percent));
+            const std::string folder = runFolder("sort-during-search", "");
+            fs::remove(folder + "Rfi.plt");
+            writeBytes(folder + "RfiSrch1.tmp", earlier.first);
+            writeBytes(folder + "RfiSrch2.tmp", earlier.second);
+            const pid_t searching = startDriver(folder, kNavaidSearch, "append:" + std::to_string(percent));
+            ASSERT_TRUE(stopped(searching));
+            const pid_t sorting = startDriver(folder, sortCommand(s), "");
+            int status = 0;
+            bool sortEnded = false;
+            for (int i = 0; i < 20000 && !sortEnded && !waitsForALock(sorting); ++i) {
+                sortEnded = ::waitpid(sorting, &status, WNOHANG) == sorting;
+                if (!sortEnded) ::usleep(1000);
+            }
+            EXPECT_FALSE(sortEnded) << "the sort did not wait for the search";
+            ::kill(searching, SIGCONT);
+            EXPECT_EQ(exitCodeOf(searching), 0);
+            if (!sortEnded) {
+                ASSERT_EQ(::waitpid(sorting, &status, 0), sorting);
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            const bool first = std::string(s.file) == "RfiSrch1.tmp";
+            const std::string one = earlier.first + search.first, two = earlier.second + search.second;
+            EXPECT_EQ(readBytes(folder + "RfiSrch1.tmp"), first ? sortedAlone(*root_, s, one) : one);
+            EXPECT_EQ(readBytes(folder + "RfiSrch2.tmp"), first ? two : sortedAlone(*root_, s, two));
+            EXPECT_EQ(filesIn(folder).size(), 2u);
+        }
+    }
+}
+
+// A search killed between its two renames leaves RfiSrch2.tmp's lines staged
+// beside it. A sort of either file completes the pair before it sorts, so
+// that the staged lines are neither lost nor taken for a killed writer's
+// temporary, and the next search finds both files whole and in step.
+TEST_F(DriverSearch, ASortAfterASearchKilledBetweenItsRenamesKeepsThePairInStep) {
+    const std::string reference = runFolder("reference", "");
+    fs::remove(reference + "Rfi.plt");
+    ASSERT_EQ(runDriver(reference, kNavaidSearch), 0);
+    const SearchLines search{readBytes(reference + "RfiSrch1.tmp"), readBytes(reference + "RfiSrch2.tmp")};
+    const SearchLines earlier{"earlier line 1\r\n", "earlier line 2\r\n"};
+    for (const SortOf& s : kSorts) {
+        SCOPED_TRACE(std::string(s.file) + " by " + s.keys);
+        const std::string folder = runFolder("sort-after-kill", "");
+        fs::remove(folder + "Rfi.plt");
+        writeBytes(folder + "RfiSrch1.tmp", earlier.first);
+        writeBytes(folder + "RfiSrch2.tmp", earlier.second);
+        const pid_t pid = startDriver(folder, kNavaidSearch, "append:80");
+        ASSERT_TRUE(stopped(pid));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ASSERT_EQ(readBytes(folder + "RfiSrch2.tmp"), earlier.second);
+
+        EXPECT_EQ(runDriver(folder, sortCommand(s)), 0);
+        const bool first = std::string(s.file) == "RfiSrch1.tmp";
+        const std::string one = earlier.first + search.first, two = earlier.second + search.second;
+        const std::string sortedOne = first ? sortedAlone(*root_, s, one) : one;
+        const std::string sortedTwo = first ? two : sortedAlone(*root_, s, two);
+        EXPECT_EQ(filesIn(folder),
+                  (std::map<std::string, std::string>{{"RfiSrch1.tmp", sortedOne}, {"RfiSrch2.tmp", sortedTwo}}));
+
+        ASSERT_EQ(runDriver(folder, kNavaidSearch), 0);
+        EXPECT_EQ(filesIn(folder), (std::map<std::string, std::string>{{"RfiSrch1.tmp", sortedOne + search.first},
+                                                                       {"RfiSrch2.tmp", sortedTwo + search.second}}));
+    }
+}
+
+// When RfiSrch2.tmp was rewritten after such a kill by something that took no
+// lock, the staged lines no longer continue it: the next search or sort
+// refuses, naming the files, and leaves everything as it stands; once the
+// user removes the mark, the staged lines are given up and searches go on.
+TEST_F(DriverSearch, StagedLinesThatNoLongerFitTheirFileStopTheNextWriter) {
+    const std::string folder = runFolder("staged-no-longer-fit", "");
+    fs::remove(folder + "Rfi.plt");
+    writeBytes(folder + "RfiSrch1.tmp", "earlier line 1\r\n");
+    writeBytes(folder + "RfiSrch2.tmp", "earlier line 2\r\n");
+    const pid_t pid = startDriver(folder, kNavaidSearch, "append:80");
+    ASSERT_TRUE(stopped(pid));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    writeBytes(folder + "RfiSrch2.tmp", "edited by hand\r\n");
+    const auto before = filesIn(folder);
+    std::string mark, pending;
+    for (const auto& [name, bytes] : before) {
+        if (name.starts_with("RfiSrch1.tmp.tmp")) mark = name;
+        if (name.starts_with("RfiSrch2.tmp.tmp")) pending = name;
+    }
+    ASSERT_FALSE(mark.empty());
+    ASSERT_EQ(pending, "RfiSrch2.tmp" + mark.substr(12));
+
+    const std::string ini = *root_ + "settings.ini";
+    const std::string search = "search navaid 1 39.3375 77.7611 0 0 0 0 60 0";
+    const Printed searched = runWithSettings(folder, ini, search);
+    EXPECT_EQ(searched.exitCode, 2);
+    EXPECT_EQ(searched.err,
+              "crv50: the search results were not kept: RfiSrch2.tmp was changed after a search was "
+              "stopped between replacing RfiSrch1.tmp and RfiSrch2.tmp; that search's lines for "
+              "RfiSrch2.tmp wait in " +
+                  pending + ". Nothing was changed; remove " + mark + " to go on without them.\n");
+    EXPECT_EQ(filesIn(folder), before);
+    const Printed sorted = runWithSettings(folder, ini, "sort RfiSrch1.tmp 1:10 136");
+    EXPECT_EQ(sorted.exitCode, 2);
+    EXPECT_NE(sorted.err.find("wait in " + pending), std::string::npos) << sorted.err;
+    EXPECT_EQ(filesIn(folder), before);
+
+    fs::remove(folder + mark);
+    EXPECT_EQ(runWithSettings(folder, ini, search).exitCode, 0);
+    const auto after = filesIn(folder);
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after.at("RfiSrch2.tmp").starts_with("edited by hand\r\n"));
 }

@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "file_kind.h"
@@ -162,6 +164,23 @@ Expected<void> copyTarget(const std::string& path, std::FILE* to) {
 // result goes out in few writes.
 constexpr std::size_t kStagedBufferBytes = 65536;
 
+// Writes out what STREAM holds; the cause of the first write that failed, 0
+// when every byte was written. A stream already in error failed in a write
+// of its caller (a write larger than the buffer goes out at once, and a full
+// disk fails it there): the cause is what that call left in errno, which a
+// flush that now finds nothing to write would lose, and must not be taken
+// for a fault of the device ("Input/output error" for a full disk).
+int writeOutFailure(std::FILE* stream) {
+    if (std::ferror(stream)) {
+        const int cause = errno;
+        std::fflush(stream);
+        return cause != 0 ? cause : EIO;
+    }
+    errno = 0;
+    if (std::fflush(stream) != 0 || std::ferror(stream)) return errno != 0 ? errno : EIO;
+    return 0;
+}
+
 }  // namespace
 
 Expected<void> checkWritableTarget(const std::string& path, WriteMode mode) {
@@ -258,14 +277,10 @@ Expected<void> OutputFile::open(const std::string& path, WriteMode mode, Tempora
 
 Expected<void> OutputFile::flush(bool sync) {
     if (!file_) return {};
-    errno = 0;
-    int error = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_))
-        error = errno ? errno : EIO;
-    else if (sync && ::fsync(::fileno(file_)) != 0)
-        error = errno;
+    int error = writeOutFailure(file_);
+    if (error == 0 && sync && ::fsync(::fileno(file_)) != 0) error = errno;
     if (error == 0) return {};
-    failure_ = "Could not write " + path_ + ": " + std::strerror(error);
+    if (failure_.empty()) failure_ = "Could not write " + path_ + ": " + std::strerror(error);
     return makeError(failure_);
 }
 
@@ -273,9 +288,8 @@ Expected<void> OutputFile::close(bool sync) {
     if (!file_) return {};
     std::FILE* f = file_;
     file_ = nullptr;
-    errno = 0;
-    bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    int error = errno ? errno : EIO;
+    int error = writeOutFailure(f);
+    bool ok = error == 0;
     if (ok && sync && ::fsync(::fileno(f)) != 0) {
         ok = false;
         error = errno;
@@ -343,16 +357,40 @@ bool folderHeld(int dirFd) {
     }
     return errno == EWOULDBLOCK;
 }
+
+// The ".tmp<pid>_<n>" that ends a staged temporary's name.
+std::string_view temporarySuffix(std::string_view name) { return name.substr(name.rfind(".tmp")); }
+
+// The suffixes of the sets of files that a writer replacing several files as
+// one was stopped in the middle of renaming: it marks such a set by a second
+// name of a file it has renamed already, with the suffix of a temporary
+// still to be renamed, which its next writer renames once it has checked the
+// set. So a temporary that shares its suffix with another file's temporary,
+// or has a second name, is no stray while that mark stands: its lines have
+// a file to go to, and removing them would leave the set out of step for
+// good.
+std::set<std::string_view> markedSuffixes(int dirFd, const std::vector<std::string>& staged) {
+    std::map<std::string_view, int> seen;
+    std::set<std::string_view> marked;
+    for (const std::string& name : staged) {
+        const std::string_view suffix = temporarySuffix(name);
+        struct stat st {};
+        if (++seen[suffix] > 1 ||
+            (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1))
+            marked.insert(suffix);
+    }
+    return marked;
+}
 }  // namespace
 
 void removeStrayTemporaries(const std::string& folder, std::string_view prefix, Cleaner cleaner) {
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
-    const auto names = namesIn(dirFd, [&](std::string_view name) {
-        return name.substr(0, prefix.size()) == prefix && isStagedTemporaryName(name);
-    });
+    const auto staged = namesIn(dirFd, [&](std::string_view name) { return isStagedTemporaryName(name); });
+    const std::set<std::string_view> marked = markedSuffixes(dirFd, staged);
     enum { Unknown, Free, Held } folderState = Unknown;
-    for (const std::string& name : names) {
+    for (const std::string& name : staged) {
+        if (name.compare(0, prefix.size(), prefix) != 0 || marked.count(temporarySuffix(name))) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {

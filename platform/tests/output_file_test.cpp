@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -253,21 +255,35 @@ TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
 
     // Found when the bytes are written out ahead of the rename, the failure
-    // fails the close too.
-    const std::string errors = inChild([&] {
+    // fails the close too, and both say what the system said of it (here:
+    // past the limit; a full disk says so too), whether the bytes waited in
+    // the stream's buffer or a write larger than the buffer failed at once.
+    for (const std::size_t size : {std::size_t{100}, std::size_t{200000}}) {
+        SCOPED_TRACE(size);
+        const std::string errors = inChild([&] {
+            const crv::testing::ScopedFileSizeLimit limit(16);
+            OutputFile out;
+            if (!out.open(path, WriteMode::Replace)) return std::string("not opened");
+            std::fwrite(std::string(size, 'x').data(), 1, size, out.get());
+            auto flushed = out.flush();
+            auto closed = out.close();
+            return (flushed ? std::string("flushed") : flushed.error()) + "|" + (closed ? "closed" : closed.error());
+        });
+        const std::string once = "Could not write " + path + ": " + std::strerror(EFBIG);
+        EXPECT_EQ(errors, once + "|" + once);
+        EXPECT_EQ(readBytes(path), "[Paths]\nData Folder=/data/\n");
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
+    }
+    // Nothing flushed first, the close says the same.
+    const std::string closing = inChild([&] {
         const crv::testing::ScopedFileSizeLimit limit(16);
         OutputFile out;
         if (!out.open(path, WriteMode::Replace)) return std::string("not opened");
-        std::fwrite(std::string(100, 'x').data(), 1, 100, out.get());
-        auto flushed = out.flush();
+        std::fwrite(std::string(200000, 'x').data(), 1, 200000, out.get());
         auto closed = out.close();
-        return (flushed ? std::string("flushed") : flushed.error()) + "|" + (closed ? "closed" : closed.error());
+        return closed ? std::string("closed") : closed.error();
     });
-    const std::string once = errors.substr(0, errors.find('|'));
-    EXPECT_EQ(once.rfind("Could not write " + path + ": ", 0), 0u) << errors;
-    EXPECT_EQ(errors, once + "|" + once);
-    EXPECT_EQ(readBytes(path), "[Paths]\nData Folder=/data/\n");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.ini"});
+    EXPECT_EQ(closing, "Could not write " + path + ": " + std::strerror(EFBIG));
 }
 
 // A writer killed part-way leaves the target untouched and its temporary
@@ -313,6 +329,29 @@ TEST(OutputFile, TemporariesOfKilledWritersAreRemoved) {
     EXPECT_EQ(names.size(), 3u);  // Case.dat, the live temporary, notes.tmp12
     ASSERT_TRUE(live.close());
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"Case.dat", "Other.dat", "notes.tmp12"}));
+}
+
+// A writer that replaces two files as one and was stopped between their
+// renames marks the set: a second name of the file renamed already, with the
+// suffix of the temporary still waiting. While the mark stands, neither is a
+// stray: the waiting lines have a file to go to. Beside them, the temporary
+// of a killed writer goes as ever.
+TEST(OutputFile, AMarkedSetOfTemporariesIsNoStray) {
+    const std::string dir = folder("marked");
+    writeBytes(dir + "a.txt", "a, renamed\r\n");
+    writeBytes(dir + "b.txt", "b\r\n");
+    writeBytes(dir + "b.txt.tmp41_7", "b and the lines waiting\r\n");
+    ASSERT_EQ(::link((dir + "a.txt").c_str(), (dir + "a.txt.tmp41_7").c_str()), 0);
+    writeBytes(dir + "b.txt.tmp41_9", "a killed writer's");
+    writeBytes(dir + "a.txt.tmp41_9x", "not a temporary's name");
+    for (const char* prefix : {"a.txt.tmp", "b.txt.tmp", ""}) removeStrayTemporaries(dir, prefix);
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"a.txt", "a.txt.tmp41_7", "a.txt.tmp41_9x", "b.txt", "b.txt.tmp41_7"}));
+
+    // The mark gone, what waited for it is a stray like any other.
+    ASSERT_EQ(::unlink((dir + "a.txt.tmp41_7").c_str()), 0);
+    removeStrayTemporaries(dir);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.txt", "a.txt.tmp41_9x", "b.txt"}));
 }
 
 namespace {

@@ -20,35 +20,64 @@ namespace crv::binding {
 
 namespace {
 
-// The case copy as the run found it: which file stands under the name and
-// what it holds. Any difference later means the engine may have read another
-// case in a later step.
-struct CopySeen {
+// What stands at a path: which file, of which kind, how large, when last
+// written.
+struct FileSeen {
     bool present = false;
     dev_t device = 0;
     ino_t inode = 0;
     mode_t mode = 0;
     off_t size = 0;
     timespec modified{};
+
+    bool operator==(const FileSeen& o) const {
+        return present == o.present && device == o.device && inode == o.inode && mode == o.mode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileSeen fileSeen(int result, const struct stat& st) {
+    if (result != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim};
+}
+
+// The case copy as the run found it: the entry under the name, and what the
+// steps read through it (the file a link leads to, which may be kept
+// elsewhere and rewritten there), with its bytes. Any difference later means
+// the engine may have read another case in a later step.
+struct CopySeen {
+    FileSeen entry;                    // the name itself, a link not followed
+    std::string linkTarget;            // where a link under the name points
+    FileSeen read;                     // the file the steps open, links followed
     std::optional<std::string> bytes;  // none when it cannot be read as a case file
 
     bool operator==(const CopySeen& o) const {
-        return present == o.present && device == o.device && inode == o.inode && mode == o.mode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec && bytes == o.bytes;
+        return entry == o.entry && linkTarget == o.linkTarget && read == o.read && bytes == o.bytes;
     }
 };
+
+std::string linkTargetOf(const std::string& path, off_t size) {
+    // One byte more than the link says it holds tells a target cut short
+    // (a link whose size the file system does not report says 0).
+    std::string target(static_cast<std::size_t>(std::max<off_t>(size, 4095)) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return {};
+    target.resize(static_cast<std::size_t>(n));
+    return target;
+}
 
 CopySeen lookAtCopy(const std::string& path) {
     CopySeen seen;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return seen;
-    seen.present = true;
-    seen.device = st.st_dev;
-    seen.inode = st.st_ino;
-    seen.mode = st.st_mode;
-    seen.size = st.st_size;
-    seen.modified = st.st_mtim;
-    if (S_ISREG(st.st_mode))
+    seen.entry = fileSeen(::lstat(path.c_str(), &st), st);
+    if (!seen.entry.present) return seen;
+    if (S_ISLNK(st.st_mode)) {
+        seen.linkTarget = linkTargetOf(path, st.st_size);
+        seen.read = fileSeen(::stat(path.c_str(), &st), st);
+    } else {
+        seen.read = seen.entry;
+    }
+    if (seen.read.present && S_ISREG(seen.read.mode))
         if (auto bytes = crv::platform::readRegularFile(path, crv::formats::kCaseFileMaxBytes))
             seen.bytes = std::move(*bytes);
     return seen;

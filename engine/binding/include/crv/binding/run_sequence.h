@@ -15,7 +15,9 @@
 //   5. Each step runs, after the case copy was found as the run began: a
 //      copy replaced or changed meanwhile (by another program, an editor, a
 //      `mv`) would mix two cases in one set of results, so the run fails.
-//      The copy is looked at once more after the last step.
+//      A copy that is a link is watched through it: where it points, and
+//      the file it leads to, which is what the steps read. The copy is
+//      looked at once more after the last step.
 //   6. The mark goes.
 // A run that does not get to the end keeps its mark. The caller holds the
 // folder's FolderLock for the whole sequence. An exception from a step or
