@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "crv/binding/fake_engine.h"
+#include "crv/common/text_utils.h"
 #include "crv/common/ui/qt/frm_progress.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/main/app/qt/program.h"
@@ -69,6 +70,66 @@ private slots:
         QCOMPARE(QString::fromStdString(engine.callNames()), QStringLiteral("Grid"));  // cancelled, b.dat not run
         QTRY_VERIFY(!w.isVisible());
         QVERIFY(!wiring.controller().busy());
+    }
+
+    // Run, Print Results of several cases: each runs in a folder of its own
+    // and stands alone, so the cases that finished print and the one that
+    // was cancelled prints nothing, its folder named to the user.
+    void severalCasesPrintOnlyTheRunsThatFinished() {
+        const std::string root = dir.path().toStdString() + "/several/";
+        std::filesystem::create_directories(root);
+        const std::string settings = root + "settings.ini";
+        std::ofstream(settings) << "";
+        presenter.messages.clear();
+        Program program(Edition::Field, presenter, settings);
+        crv::binding::FakeEngine engine;
+        RunWiring wiring(program, engine);
+        wiring.progress().setPause([](std::chrono::milliseconds) {});
+        program.start();
+        auto& w = program.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"a.dat", "b.dat", "c.dat"})
+            std::ofstream(program.state.DataFolder + name) << "CRV Version 5.0.6\r\n";
+        program.entries.ShowFiles = [&](int, bool) {
+            return FileSelection{program.state.DataFolder, "a.dat|b.dat|c.dat", 2};
+        };
+        program.entries.SetUpPrinter = [] { return true; };
+        QStringList printed;
+        program.entries.DisplayReports = [&](const std::string& folder, const std::string& list, bool autoPrint) {
+            printed << QString::fromStdString("report " + folder + list + (autoPrint ? " auto" : ""));
+        };
+        program.entries.DisplayPlots = [&](const std::string& folder, const std::string& list, bool autoPrint) {
+            printed << QString::fromStdString("plots " + folder + list + (autoPrint ? " auto" : ""));
+        };
+        engine.onGrid = [](const std::string& folder, const crv::binding::Progress& progress, std::int16_t& status,
+                           std::int16_t&, std::int32_t& points) {
+            points = 10;
+            std::ofstream(folder + "Rfi.txt") << "report\r\n";
+            std::ofstream(folder + "01____A2.plt") << "plot";
+            // The user cancels the second case at its first progress point.
+            if (folder.ends_with("/b/")) {
+                (void)progress(50);
+                status = 1;
+            }
+        };
+        w.action(QStringLiteral("mnuSimAuto"))->trigger();
+        QTRY_VERIFY(!wiring.controller().busy());
+
+        const std::string out = crv::common::AddBackslash(program.state.OutputFolder);
+        QStringList expected;
+        for (const char* folder : {"a/", "c/"})
+            expected << QString::fromStdString("report " + out + folder + "Rfi.txt auto")
+                     << QString::fromStdString("plots " + out + folder + "01____A2.plt|Rfi.plt auto");
+        QCOMPARE(printed, expected);
+        int named = 0;
+        for (const auto& m : presenter.messages)
+            if (m.title == "Print Results") {
+                ++named;
+                QVERIFY2(m.text.find(out + "b/") != std::string::npos, m.text.c_str());
+            }
+        QCOMPARE(named, 1);
+        w.close();
+        QTRY_VERIFY(!w.isVisible());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/run_mark.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
 #include "run_guard.h"
@@ -167,6 +168,20 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
 
 void RunController::PrintResults(const std::string& runFolder) {
     const std::string folder = crv::common::AddBackslash(runFolder);
+    // Each report and plot a run leaves is whole in itself, so on paper the
+    // results of a run that stopped short would pass for a finished run's.
+    // The folder's run mark tells them apart, as it does on screen; the user
+    // learns which folder was left unprinted and where its results can
+    // still be seen.
+    if (crv::formats::holdsRunMark(folder)) {
+        Message m;
+        m.text = " The run in " + folder + " did not finish, so its results were not printed. " + kCR +
+                 " File > Display Results shows them, marked as an unfinished run. ";
+        m.title = "Print Results";
+        m.icon = MessageIcon::Exclamation;
+        s_.messages->present(m);
+        return;
+    }
     const auto reports = crv::common::FindEntries(folder, "Rfi.txt");
     for (const auto& e : reports) {
         if (e.isFolder) continue;

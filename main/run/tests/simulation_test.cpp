@@ -278,6 +278,71 @@ TEST(PrintResults, OnlySearchFilesPrintNothingAndAMissingViewerIsAnError) {
     EXPECT_THROW(v.controller(engine).PrintResults(v.state.OutputFolder), std::runtime_error);
 }
 
+// Run, Print Results after a run that did not finish prints nothing of it:
+// its report and plots are whole files each and would pass for a whole
+// run's on paper. The user is told which folder was left unprinted. A run
+// that finished prints exactly as it always has.
+TEST(PrintResults, NothingOfARunThatDidNotFinishIsPrinted) {
+    struct Case {
+        const char* name;
+        bool cancel;      // Cancel at the two-signal B1 step's first progress point
+        bool changeCopy;  // the case copy edited by another program after the grid
+        bool finished;
+    } cases[] = {
+        {"finished", false, false, true},
+        {"cancelled in two-signal B1", true, false, false},
+        {"case copy changed after the grid", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace w("printunfinished");
+        writeBytes(w.data("a.v2.dat"), caseFile(0));
+        std::vector<std::string> calls;
+        w.viewers.DisplayReports = [&](const std::string& dir, const std::string& list, bool autoPrint) {
+            calls.push_back("reports " + dir + " " + list + (autoPrint ? " auto" : ""));
+        };
+        w.viewers.DisplayPlots = [&](const std::string& dir, const std::string& list, bool autoPrint) {
+            calls.push_back("plots " + dir + " " + list + (autoPrint ? " auto" : ""));
+        };
+        FakeEngine engine;
+        engine.onGrid = [&](const std::string& folder, const Progress&, std::int16_t&, std::int16_t&, std::int32_t& n) {
+            n = 3;
+            writeBytes(folder + "Rcvr_Loc.plx", "points");
+            if (c.changeCopy) writeBytes(folder + "Rfi.plt", readBytes(folder + "Rfi.plt") + " edited\r\n");
+        };
+        // The A2/B2 step leaves a report and a plot, whole in themselves.
+        engine.onEvaluate = [](const std::string& folder, const Progress&, std::int16_t&, std::int16_t&,
+                               std::int32_t&) {
+            writeBytes(folder + "Rfi.txt", "report up to the A2/B2 table\r\n");
+            writeBytes(folder + "01____A2.plt", "plot");
+        };
+        engine.onB1_2Sig = [](const std::string&, const Progress& progress, std::int16_t& st, std::int16_t&,
+                              std::int32_t&) {
+            if (progress(50)) st = 1;
+        };
+        if (c.cancel) w.progress.cancelAtValue = 1;
+        RunController& ctl = w.controller(engine);
+        ctl.RunSimulation(w.state.OutputFolder, "a.v2.dat");
+        const std::size_t runMessages = w.messages.messages.size();
+        ctl.PrintResults(w.state.OutputFolder);
+        if (c.finished) {
+            EXPECT_EQ(calls,
+                      (std::vector<std::string>{"reports " + w.state.OutputFolder + " Rfi.txt auto",
+                                                "plots " + w.state.OutputFolder + " 01____A2.plt|Rfi.plt auto"}));
+            EXPECT_EQ(w.messages.messages.size(), runMessages);
+            continue;
+        }
+        EXPECT_TRUE(calls.empty());
+        ASSERT_EQ(w.messages.messages.size(), runMessages + 1);
+        const auto& said = w.messages.messages.back();
+        EXPECT_EQ(said.title, "Print Results");
+        EXPECT_EQ(said.icon, crv::common::MessageIcon::Exclamation);
+        EXPECT_EQ(said.text, " The run in " + w.state.OutputFolder +
+                                 " did not finish, so its results were not printed. \r"
+                                 " File > Display Results shows them, marked as an unfinished run. ");
+    }
+}
+
 TEST(RunSimulation, AFailingProgressDisplayIsReportedAndEndsTheRun) {
     Workspace w("runthrow");
     writeBytes(w.data("a.v2.dat"), caseFile(0));

@@ -501,7 +501,8 @@ bool frmPlotScreen::PrintPlot(int n) {
         n, [this](int k) { return build(k); }, presenter());
     if (!metafile) return false;  // cancelled or failed (reported): nothing printed
     try {
-        if (auto printed = printPlotPage(printer(), *metafile, controller_.jobName(n)); !printed) {
+        if (auto printed = printPlotPage(printer(), *metafile, controller_.jobName(n), controller_.printNote(n));
+            !printed) {
             ShowUnexpectedError(presenter(), "PrintPlot", printed.error());
             return false;
         }

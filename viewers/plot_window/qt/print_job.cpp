@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -37,14 +39,28 @@ PrinterPage printerPage(const QPrinter& printer) {
 }
 
 platform::Expected<void> printPlotPage(QPrinter& printer, const common::EnhancedMetafile& metafile,
-                                       const std::string& jobName) {
+                                       const std::string& jobName, const std::string& note) {
     const PrinterPage page = printerPage(printer);
     beginPrintJob(printer, jobName);
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) return platform::makeError("The printer could not start \"" + jobName + "\".");
-    const PrintRect r = plotPrintTarget(page.dpiX, page.dpiY, page.paperWidth, page.paperHeight, page.offX, page.offY);
+    // The note's line, half a line apart from the page, is taken from the
+    // page's height only when there is a note: every other page prints as it
+    // always has.
+    QFont font(common::substituteFace("Arial"));
+    font.setPointSizeF(10);
+    const QFontMetricsF fm(font, &printer);
+    const double noteHeight = note.empty() ? 0.0 : 1.5 * fm.lineSpacing();
+    const PrintRect r =
+        plotPrintTarget(page.dpiX, page.dpiY, page.paperWidth, page.paperHeight, page.offX, page.offY, noteHeight);
     common::PlayEnhMetafile(painter, metafile, QRectF(r.left, r.top, r.width, r.height));
+    if (!note.empty()) {
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(r.left, r.top + r.height + 0.5 * fm.lineSpacing() + fm.ascent()),
+                         common::ui::displayToQt(note));
+    }
     if (!painter.end()) return platform::makeError("The printer could not finish \"" + jobName + "\".");
     return {};
 }

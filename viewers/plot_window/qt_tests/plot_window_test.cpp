@@ -174,6 +174,63 @@ private slots:
         QVERIFY(presenter_.messages.empty());
     }
 
+    // Paper outlives the screen: every printed plot of a run that did not
+    // finish says so under the plot, in the title's words, whether printed
+    // without a window or from it. A search map of that folder, and a plot
+    // of a folder without the mark, print as ever.
+    void printedPlotsOfAnUnfinishedRunSaySo() {
+        QDir(pdfDir_).removeRecursively();
+        QDir().mkpath(pdfDir_);
+        pdf_->setPageSize(QPageSize(QPageSize::Letter));
+        QFile mark(run_ + "Rfi.unfinished");
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.write("This run did not finish: case Rfi.plt, started 2026-01-02 03:04:05.\r\n");
+        mark.close();
+        pdf_->setOutputFileName(pdfDir_ + "/auto.pdf");
+        DisplayPlots(nullptr, run_.toStdString(), "07____A2.plt|nav@QKV.plt|Rfi.plt", true, services());
+        PlotWindowServices s = services();
+        s.shown = closing([&](frmPlotScreen& w) {
+            QCOMPARE(w.windowTitle(), QString(" CRV Plot (unfinished run)"));
+            pdf_->setOutputFileName(pdfDir_ + "/window.pdf");
+            w.PrintCommand(w.controller().CurrentPlot());
+        });
+        DisplayPlots(nullptr, run_.toStdString(), "Rcvr_Loc.plx", false, s);
+        QVERIFY(QFile::remove(run_ + "Rfi.unfinished"));
+        pdf_->setOutputFileName(pdfDir_ + "/finished.pdf");
+        DisplayPlots(nullptr, run_.toStdString(), "07____A2.plt", true, services());
+
+        auto text = [this](const QString& file) {
+            QProcess p;
+            p.start("pdftotext", {pdfDir_ + "/" + file, "-"});
+            return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+        };
+        const struct {
+            const char* file;
+            const char* note;  // empty: no mark
+        } printed[] = {
+            {"auto.pdf", "File: 07____A2.plt (unfinished run)"},
+            {"auto (2).pdf", ""},
+            {"auto (3).pdf", "File: Rfi.plt (unfinished run)"},
+            {"window.pdf", "File: Rcvr_Loc.plx (unfinished run)"},
+            {"finished.pdf", ""},
+        };
+        for (const auto& p : printed) {
+            QCOMPARE(pdfPages(pdfDir_ + "/" + p.file), 1);
+            const QString t = text(p.file).simplified();
+            QVERIFY2(!t.isEmpty(), p.file);
+            if (*p.note)
+                QVERIFY2(t.contains(p.note), qPrintable(QString(p.file) + ": " + t));
+            else
+                QVERIFY2(!t.contains("unfinished"), qPrintable(QString(p.file) + ": " + t));
+        }
+        for (const auto& [file, name] : {std::pair{"auto.pdf", "plot_print_unfinished_run"},
+                                         std::pair{"finished.pdf", "plot_print_finished_run"}}) {
+            QProcess p;
+            p.start("pdftoppm", {"-png", "-r", "50", "-singlefile", pdfDir_ + "/" + file, snapDir() + name});
+            QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+        }
+    }
+
     // A folder whose name is not UTF-8 (a Windows-1252 e acute beside a UTF-8
     // a umlaut) is read and named: the status line reads each byte as the
     // other texts of the programs do, nothing is lost to a replacement mark.

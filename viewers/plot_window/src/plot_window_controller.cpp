@@ -169,8 +169,15 @@ void PlotWindowController::setList(const std::string& folder, const std::vector<
     current_ = PlotCount() > 0 ? 1 : 0;
 }
 
-bool PlotWindowController::unfinishedRun() const {
-    return unfinishedRun_ && current_ >= 1 && !crv::common::isSearchFileName(currentPage().FileName);
+bool PlotWindowController::unfinishedRun() const { return unfinishedRun(current_); }
+
+bool PlotWindowController::unfinishedRun(int n) const {
+    return unfinishedRun_ && n >= 1 && n <= PlotCount() && !crv::common::isSearchFileName(page(n).FileName);
+}
+
+std::string PlotWindowController::printNote(int n) const {
+    if (!unfinishedRun(n)) return {};
+    return " File:  " + page(n).FileName + " " + crv::formats::kUnfinishedRunNote;
 }
 
 std::string PlotWindowController::caption() const {
@@ -377,10 +384,15 @@ std::optional<EnhancedMetafile> PlotWindowController::metafileForPrint(int n, co
 }
 
 PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY) {
+    return plotPrintTarget(dpiX, dpiY, paperWidth, paperHeight, offX, offY, 0);
+}
+
+PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY,
+                          double noteHeight) {
     const double mx = std::nearbyint(std::max(0.5 * dpiX, offX));
     const double my = std::nearbyint(std::max(0.5 * dpiY, offY));
     const double availW = std::max(0.0, paperWidth - 2 * mx);
-    const double availH = std::max(0.0, paperHeight - 2 * my);
+    const double availH = std::max(0.0, paperHeight - 2 * my - std::max(0.0, noteHeight));
     // The page is 7.5 x 10 inches; in device units of each axis's own dpi.
     const double pageW = 7.5 * dpiX, pageH = 10.0 * dpiY;
     const double scale = std::min(availW / pageW, availH / pageH);

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "crv/testing/files.h"
 #include "crv/testing/recording_presenter.h"
@@ -311,7 +314,6 @@ TEST(PlotWindowController, SaveAndPrintNames) {
     EXPECT_EQ(c.jobName(1), "CRV: 07____A2.plt");
     EXPECT_EQ(c.jobName(0), "CRV: Legend.plt");
     EXPECT_EQ(metafileDescription("Legend"), std::string("Corvane\0Legend\0\0", 16));
-
 }
 
 TEST(PlotPrint, ThePageKeepsItsProportionsCentredOnAnyPaper) {
@@ -325,8 +327,7 @@ TEST(PlotPrint, ThePageKeepsItsProportionsCentredOnAnyPaper) {
         // A4 (4961 x 7016 at 600 dpi): width-limited, 4361 wide, 5814.67 tall, centred.
         {"A4", 600, 4961, 7016, 0, 0, 300, 300 + (6416 - 4361 * 4.0 / 3) / 2, 4361, 4361 * 4.0 / 3},
         // Unprintable margins of 0.75 in are kept.
-        {"Letter wide edge", 600, 5100, 6600, 450, 450, 450, 450 + (5700 - 4200 * 4.0 / 3) / 2, 4200,
-         4200 * 4.0 / 3},
+        {"Letter wide edge", 600, 5100, 6600, 450, 450, 450, 450 + (5700 - 4200 * 4.0 / 3) / 2, 4200, 4200 * 4.0 / 3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.paper);
@@ -336,6 +337,37 @@ TEST(PlotPrint, ThePageKeepsItsProportionsCentredOnAnyPaper) {
         EXPECT_NEAR(r.width, k.width, 1e-6);
         EXPECT_NEAR(r.height, k.height, 1e-6);
         EXPECT_NEAR(r.width / r.height, 0.75, 1e-9);
+        // No note: the page is where it always was.
+        const PrintRect same = plotPrintTarget(k.dpi, k.dpi, k.w, k.h, k.ox, k.oy, 0);
+        EXPECT_EQ(std::tie(same.left, same.top, same.width, same.height), std::tie(r.left, r.top, r.width, r.height));
+    }
+}
+
+// The note of an unfinished run's plot needs a line below the page inside the
+// margins, where the printer can print it: the page gives up that height and
+// keeps its proportions, centred above the note.
+TEST(PlotPrint, ANoteBelowThePageStaysInsideTheMargins) {
+    struct Case {
+        const char* paper;
+        double dpi, w, h, ox, oy, note;
+        double left, top, width, height;
+    } cases[] = {
+        // Letter at 600 dpi, a note of 150: 5850 high, 4387.5 wide, centred across.
+        {"Letter", 600, 5100, 6600, 0, 0, 150, 300 + (4500 - 4387.5) / 2, 300, 4387.5, 5850},
+        // A4 is width-limited: the page keeps its size and is centred in 6416 - 150.
+        {"A4", 600, 4961, 7016, 0, 0, 150, 300, 300 + (6266 - 4361 * 4.0 / 3) / 2, 4361, 4361 * 4.0 / 3},
+        // Unprintable margins of 0.75 in: the note stays inside them too.
+        {"Letter wide edge", 600, 5100, 6600, 450, 450, 150, 450 + (4200 - 5550 * 0.75) / 2, 450, 5550 * 0.75, 5550},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.paper);
+        const PrintRect r = plotPrintTarget(k.dpi, k.dpi, k.w, k.h, k.ox, k.oy, k.note);
+        EXPECT_NEAR(r.left, k.left, 1e-6);
+        EXPECT_NEAR(r.top, k.top, 1e-6);
+        EXPECT_NEAR(r.width, k.width, 1e-6);
+        EXPECT_NEAR(r.height, k.height, 1e-6);
+        const double bottomMargin = std::max(0.5 * k.dpi, k.oy);
+        EXPECT_LE(r.top + r.height + k.note, k.h - bottomMargin + 1e-6);
     }
 }
 
@@ -385,6 +417,15 @@ TEST(PlotWindowController, TheTitleSaysWhenTheRunDidNotFinish) {
     EXPECT_EQ(c.caption(), " CRV Plot");  // the search map is no result of the run
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.caption(), " CRV Plot (unfinished run)");
+    // Printed, each result says so whichever page is shown; the legend and
+    // the search map are no results of the run.
+    EXPECT_EQ(c.printNote(1), " File:  01____A2.plt (unfinished run)");
+    EXPECT_EQ(c.printNote(2), "");
+    EXPECT_EQ(c.printNote(3), " File:  Rcvr_Loc.plx (unfinished run)");
+    EXPECT_EQ(c.printNote(0), "");
     c.setList(folder.path(), {});
     EXPECT_EQ(c.caption(), " CRV Plot");
+    std::filesystem::remove(folder.path() + "Rfi.unfinished");
+    c.setList(folder.path(), {"01____A2.plt"});
+    EXPECT_EQ(c.printNote(1), "");
 }

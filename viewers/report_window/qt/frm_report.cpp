@@ -304,7 +304,7 @@ bool frmReport::PrintReport(int fromPage, int toPage) {
         painter.setFont(font);
         const QFontMetricsF fm(painter.font(), painter.device());
         const double ascent = fm.ascent();
-        const QString header = displayToQt(footerHeader(controller_.currentName()));
+        const QString header = displayToQt(controller_.printFooter());
         for (std::size_t i = 0; i < pages.size(); ++i) {
             if (i > 0) p.newPage();
             double y = g.top;

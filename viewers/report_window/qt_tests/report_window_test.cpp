@@ -134,6 +134,55 @@ private slots:
         QVERIFY(presenter_.messages.empty());
     }
 
+    // Paper outlives the screen: every printed page of a report of a run that
+    // did not finish says so in its footer, in the title's words, whether it
+    // was printed without a window or from the viewer. A search report of
+    // that folder, and the report of a folder without the mark, print as
+    // ever.
+    void printedPagesOfAnUnfinishedRunSaySoOnEveryPage() {
+        freshPdfFolder();
+        write(run_ + "nav@QKV.txt", "navaid search\r\n");
+        write(run_ + "Rfi.unfinished", "This run did not finish: case Rfi.plt, started 2026-01-02 03:04:05.\r\n");
+        ReportViewerServices s = services();
+        pdf_->setOutputFileName(pdfDir_ + "/auto.pdf");
+        DisplayReports(run_.toStdString(), "long.txt|nav@QKV.txt", true, s);
+        s.shown = closing([&](frmReport& w) {
+            QCOMPARE(w.windowTitle(), QString(" CRV Report -- long.txt (unfinished run)"));
+            pdf_->setOutputFileName(pdfDir_ + "/window.pdf");
+            w.mnuFilePrint_Click();
+        });
+        DisplayReports(run_.toStdString(), "long.txt", false, s);
+        QVERIFY(QFile::remove(run_ + "Rfi.unfinished"));
+        pdf_->setOutputFileName(pdfDir_ + "/finished.pdf");
+        DisplayReports(run_.toStdString(), "long.txt", true, s);
+        QVERIFY(QFile::remove(run_ + "nav@QKV.txt"));
+
+        auto pageText = [](const QString& pdf, int page) {
+            return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        };
+        auto footer = [](const QString& note, int page) {
+            return QRegularExpression(QString("^\\s*File:\\s+long\\.txt%1\\s+Page\\s+%2\\s*$").arg(note).arg(page),
+                                      QRegularExpression::MultilineOption);
+        };
+        for (const QString& pdf : {pdfDir_ + "/auto.pdf", pdfDir_ + "/window.pdf"}) {
+            QCOMPARE(pdfPages(pdf), 3);
+            for (int page = 1; page <= 3; ++page) {
+                const QString text = pageText(pdf, page);
+                QVERIFY2(text.contains(footer(" \\(unfinished run\\)", page)), qPrintable(pdf + ":\n" + text));
+            }
+        }
+        const QString search = pageText(pdfDir_ + "/auto (2).pdf", 1);
+        QVERIFY2(search.contains("navaid search") && !search.contains("unfinished"), qPrintable(search));
+        QCOMPARE(pdfPages(pdfDir_ + "/finished.pdf"), 3);
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = pageText(pdfDir_ + "/finished.pdf", page);
+            QVERIFY2(text.contains(footer("", page)) && !text.contains("unfinished"), qPrintable(text));
+        }
+        const QString pages = run("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
+                                               pdfDir_ + "/window.pdf", snapDir() + "report_print_unfinished_run"});
+        QVERIFY2(!pages.startsWith("FAILED"), qPrintable(pages));
+    }
+
     void oneReportOpensDirectlyAndPagesThrough() {
         bool asked = false, ran = false;
         ReportViewerServices s = services();

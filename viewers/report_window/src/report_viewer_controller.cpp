@@ -56,6 +56,12 @@ bool ReportViewerController::unfinishedRun() const {
     return unfinishedRun_ && current_ >= 1 && !crv::common::isSearchFileName(currentName());
 }
 
+std::string ReportViewerController::printFooter() const {
+    std::string text = footerHeader(currentName());
+    if (unfinishedRun()) text += std::string(" ") + crv::formats::kUnfinishedRunNote;
+    return text;
+}
+
 std::string ReportViewerController::pageText() const {
     return viewers::pageText(pages_.pageLines(text_, page_), lines_);
 }

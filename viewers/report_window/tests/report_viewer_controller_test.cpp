@@ -176,10 +176,11 @@ TEST_F(ReportViewerTest, TheCaptionSaysWhenTheRunDidNotFinish) {
         bool marked;
         const char* report;
         const char* caption;
+        const char* footer;
     } cases[] = {
-        {false, "Rfi.txt", " CRV Report -- Rfi.txt"},
-        {true, "Rfi.txt", " CRV Report -- Rfi.txt (unfinished run)"},
-        {true, "nav@ABCD.txt", " CRV Report -- nav@ABCD.txt"},
+        {false, "Rfi.txt", " CRV Report -- Rfi.txt", " File:  Rfi.txt"},
+        {true, "Rfi.txt", " CRV Report -- Rfi.txt (unfinished run)", " File:  Rfi.txt (unfinished run)"},
+        {true, "nav@ABCD.txt", " CRV Report -- nav@ABCD.txt", " File:  nav@ABCD.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.report) + (c.marked ? " marked" : ""));
@@ -192,6 +193,8 @@ TEST_F(ReportViewerTest, TheCaptionSaysWhenTheRunDidNotFinish) {
         EXPECT_EQ(v.LoadFile(), std::nullopt);
         EXPECT_EQ(v.caption(), c.caption);
         EXPECT_EQ(v.unfinishedRun(), std::string(c.caption).ends_with("(unfinished run)"));
+        // Every printed page's footer says it as the caption does.
+        EXPECT_EQ(v.printFooter(), c.footer);
         EXPECT_EQ(v.pageText().find("unfinished"), std::string::npos);  // the text is the file's
     }
 }

@@ -3,19 +3,28 @@
 // report and a plot; each is printed through the print dialog to a file
 // typed there. Exactly that file is written, it holds the pages, and the
 // program says where it went. A plot is one page: no page range is offered.
+// And Run, Print Results of two cases, one of whose case copy is changed by
+// another program during its run: only the finished case prints, the other
+// is named, and its results printed from the viewers say on every page that
+// the run did not finish.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTreeView>
 
 #include <filesystem>
+#include <fstream>
 
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "journey_harness.h"
@@ -74,6 +83,45 @@ void printTo(QWidget* dialog, const QString& pdf, bool& pagesOffered, const QStr
     QPushButton* print = buttons->button(QDialogButtonBox::Ok);
     QVERIFY(print);
     QTest::mouseClick(print, Qt::LeftButton);
+}
+
+// Clicks the rows of the browser's list showing `names` (Ctrl for the second
+// on), then OK.
+void chooseSeveral(QWidget* w, const QStringList& names) {
+    auto* browser = qobject_cast<crv::common::ui::frmFileSel*>(w);
+    QVERIFY(browser);
+    QTreeView* list = browser->fileList();
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    bool first = true;
+    for (const QString& name : names) {
+        int row = -1;
+        for (int r = 0; r < list->model()->rowCount() && row < 0; ++r)
+            if (list->model()->index(r, 0).data().toString() == name) row = r;
+        QVERIFY2(row >= 0, qPrintable(name));
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, first ? Qt::KeyboardModifiers{} : Qt::ControlModifier,
+                          rect.center());
+        first = false;
+    }
+    QTest::mouseClick(browser->okButton(), Qt::LeftButton);
+}
+
+// Watches the progress window and, once the A2/B2 step of `caseName` shows
+// its result (the report then ends after its A2/B2 table, reading like a
+// whole one), does what another program would: edits that run's case copy.
+void editCopyDuringTheRun(QWidget* progress, const QString& caseName, const std::string& copy, bool& edited) {
+    auto* poll = new QTimer(progress);
+    QObject::connect(poll, &QTimer::timeout, progress, [=, &edited] {
+        auto* step = progress->findChild<QLabel*>(QStringLiteral("lblMessage1"));
+        auto* result = progress->findChild<QLabel*>(QStringLiteral("lblMessage2"));
+        if (edited || !step || !result || !progress->isVisible() || !result->isVisible()) return;
+        QString text = step->text();
+        text.remove(QChar(0x200B));  // the label's break opportunities
+        if (!text.contains(caseName) || !text.contains(QStringLiteral("A2 and/or B2"))) return;
+        std::ofstream(copy, std::ios::app) << " another case\r\n";
+        edited = true;
+    });
+    poll->start(10);
 }
 
 }  // namespace
@@ -156,6 +204,104 @@ private slots:
             QCOMPARE(pdfPages(plotPdf), 1);
             QVERIFY(!pdfText(plotPdf).trimmed().isEmpty());
             saveScreen(QStringLiteral("print_done"));
+            j.mainWindow()->close();
+        });
+        QCOMPARE(status, 0);
+    }
+
+    void runAndPrintLeavesOutTheRunThatDidNotFinish() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is installed: the print dialog offers it, not a PDF file");
+        Journey j(Edition::Scientific);
+        const std::string data = j.workspace() + "Data/";
+        const std::string output = j.workspace() + "Output/";
+        std::filesystem::copy_file(data + "SampleILS.dat", data + "Changed.dat");
+        const QString pdfFolder = QString::fromStdString(j.folder()) + QStringLiteral("printed/");
+        QDir().mkpath(pdfFolder);
+        const QString pdf = pdfFolder + QStringLiteral("results.pdf");
+
+        const int status = j.run([&] {
+            bool edited = false;
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
+                chooseSeveral(w, {QStringLiteral("Changed.dat"), QStringLiteral("SampleILS.dat")});
+            });
+            j.whenShown(QStringLiteral("QPrintDialog"), [&](QWidget* dialog) {
+                auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                QVERIFY(file);
+                typeInto(file, pdf);
+                QVERIFY(crv::journeys::clickButton(dialog, QStringLiteral("Print")));
+            });
+            j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
+                editCopyDuringTheRun(w, QStringLiteral("Changed.dat"), output + "Changed/Rfi.plt", edited);
+            });
+            QString failed, notPrinted, where;
+            j.answerMessageBox(QMessageBox::Ok, &failed);
+            j.answerMessageBox(QMessageBox::Ok, &notPrinted);
+            j.answerMessageBox(QMessageBox::Ok, &where);
+            QVERIFY(triggerMenu(j.mainWindow(), {"Simulation", "Run, Print Results"}));
+            QCOMPARE(j.pendingSteps(), 0);
+            QVERIFY(edited);
+            QVERIFY2(failed.contains(QString::fromStdString(output + "Changed/Rfi.plt")), qPrintable(failed));
+            QVERIFY2(notPrinted.contains(QString::fromStdString(output + "Changed/")) &&
+                         notPrinted.contains(QStringLiteral("not printed")),
+                     qPrintable(notPrinted));
+            QVERIFY(std::filesystem::exists(output + "Changed/Rfi.unfinished"));
+            QVERIFY(std::filesystem::exists(output + "Changed/Rfi.txt"));
+
+            // Only the finished case printed: its report and each of its plots.
+            QStringList plots = filesIn(output + "SampleILS/").filter(QStringLiteral(".plt"));
+            const QStringList printed = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+            QCOMPARE(printed.size(), 1 + plots.size());
+            QVERIFY2(where.contains(QStringLiteral("%1 files").arg(printed.size())), qPrintable(where));
+            for (const QString& f : printed)
+                QVERIFY2(!pdfText(pdfFolder + f).contains(QStringLiteral("unfinished")), qPrintable(f));
+            saveScreen(QStringLiteral("print_unfinished_left_out"));
+
+            // The unfinished run's report, printed from the viewer: every
+            // page says what the title says.
+            const QString reportPdf = pdfFolder + QStringLiteral("unfinished report.pdf");
+            QString title, reportWhere;
+            bool pagesOffered = false;
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* browser) {
+                QVERIFY(chooseInBrowser(browser, output + "Changed/", QStringLiteral("Rfi.txt")));
+            });
+            j.whenShown(QStringLiteral("frmReport"), [&](QWidget* report) {
+                title = report->windowTitle();
+                j.whenShown(QStringLiteral("QPrintDialog"), [&](QWidget* dialog) {
+                    printTo(dialog, reportPdf, pagesOffered, QStringLiteral("print_unfinished_report_dialog"));
+                });
+                j.answerMessageBox(QMessageBox::Ok, &reportWhere);
+                QVERIFY(triggerMenu(report, {"File", "Print"}));
+                saveScreen(QStringLiteral("print_unfinished_report_viewer"));
+                QVERIFY(triggerMenu(report, {"File", "Exit"}));
+            });
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* browser) {
+                QTest::mouseClick(static_cast<crv::common::ui::frmFileSel*>(browser)->cancelButton(), Qt::LeftButton);
+            });
+            QVERIFY(triggerMenu(j.mainWindow(), {"File", "Display Results"}));
+            QCOMPARE(j.pendingSteps(), 0);
+            QCOMPARE(title, QStringLiteral(" CRV Report -- Rfi.txt (unfinished run)"));
+            QVERIFY2(reportWhere.contains(reportPdf), qPrintable(reportWhere));
+            const int pages = pdfPages(reportPdf);
+            QVERIFY(pages >= 1);
+            for (int page = 1; page <= pages; ++page) {
+                QProcess p;
+                p.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                         QString::number(page), reportPdf, QStringLiteral("-")});
+                QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                QVERIFY2(
+                    text.contains(QRegularExpression(QStringLiteral("File:\\s+Rfi\\.txt\\s+\\(unfinished run\\)"))),
+                    qPrintable(text));
+            }
+            QProcess picture;
+            picture.start(
+                QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                 reportPdf, QString(CRV_SNAPSHOT_DIR) + QStringLiteral("journeys/print_unfinished_report_page")});
+            QVERIFY(picture.waitForFinished(60000) && picture.exitCode() == 0);
             j.mainWindow()->close();
         });
         QCOMPARE(status, 0);

@@ -152,6 +152,12 @@ public:
     // the mark of a run that did not finish when the list was set.
     std::string caption() const;
     bool unfinishedRun() const;
+    // Page n is a result (not the legend or a search map) of such a run.
+    bool unfinishedRun(int page) const;
+    // The line printed under page n: " File:  NAME (unfinished run)" for a
+    // result of a run that did not finish, as the title says it on screen
+    // (paper outlives the window); empty for every other page.
+    std::string printNote(int page) const;
 
     // Status bar texts.
     std::string statusFile() const;
@@ -194,8 +200,11 @@ private:
 struct PrintRect {
     double left = 0, top = 0, width = 0, height = 0;
 };
-PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX,
-                          double offY);
-
+PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY);
+// The same with noteHeight device units kept free below the page, inside the
+// margins, for the line of printNote: the page gives up that height, keeps
+// its proportions and is centred above it. A height of 0 is the page above.
+PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY,
+                          double noteHeight);
 
 }  // namespace crv::viewers

@@ -50,6 +50,10 @@ public:
     // The current report is a result of a run that did not finish (a search
     // report of that folder is not).
     bool unfinishedRun() const;
+    // The file's footer on every printed page: " File:  NAME", with the
+    // unfinished-run note where the caption has it, since paper outlives the
+    // window that said so.
+    std::string printFooter() const;
     std::string pageText() const;
     std::string pageLabelText() const { return pageLabel(page_, PageCount()); }
     std::string reportLabelText() const { return reportLabel(current_, ReportCount()); }

@@ -52,7 +52,9 @@ public:
     // One simulation of `caseFile` (a name in DataFolder) in `runFolder`.
     void RunSimulation(const std::string& runFolder, const std::string& caseFile);
     // Prints "Rfi.txt" and every result plot of the run folder; throws when a
-    // viewer is missing (the caller reports it).
+    // viewer is missing (the caller reports it). A folder holding the mark of
+    // a run that did not finish prints nothing: a "Print Results" message
+    // names the folder instead.
     void PrintResults(const std::string& runFolder);
 
     // The search file writers; cancel is true (or -1) after Cancel or failure.

@@ -25,8 +25,10 @@ struct PrinterPage {
 PrinterPage printerPage(const QPrinter& printer);
 
 // One print job of one plot page: the metafile played inside the margins,
-// its proportions kept and centred.
+// its proportions kept and centred. A non-empty note (the plot window's
+// printNote) is printed in a line of its own below the page, inside the
+// margins.
 platform::Expected<void> printPlotPage(QPrinter& printer, const common::EnhancedMetafile& metafile,
-                                       const std::string& jobName);
+                                       const std::string& jobName, const std::string& note);
 
 }  // namespace crv::viewers
