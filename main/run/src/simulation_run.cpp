@@ -38,10 +38,13 @@ bool isSearchPlot(const std::string& name) {
 }  // namespace
 
 void RunController::RunSimulation(const std::string& runFolder, const std::string& caseFile) {
+    const std::string folder = crv::common::AddBackslash(runFolder);
+    // Until the run has begun in the folder, what the folder holds is not
+    // this run's.
+    notStartedIn_ = folder;
     RunGuard guard(*this);
     if (!guard.ok()) return;
     auto& progress = *s_.progress;
-    const std::string folder = crv::common::AddBackslash(runFolder);
     // One run at a time in a folder, whichever program or driver runs it:
     // two would write their sections into one report. The command that
     // cleared the folder for this run may hold its lock already, from its
@@ -147,6 +150,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         });
 
         const crv::binding::RunEnd end = crv::binding::runInFolder(plan);
+        if (end.kind != crv::binding::RunEnd::Kind::NotStarted) notStartedIn_.clear();
         endPath();
         if (!end.message.empty()) {
             // The folder was left as it was, or the run stopped short and
@@ -160,9 +164,11 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     } catch (const std::exception& e) {
         crv::common::ShowUnexpectedError(*s_.messages, "RunSimulation", e.what());
         endPath();
+        if (crv::formats::holdsRunMark(folder)) notStartedIn_.clear();
     } catch (...) {
         crv::common::ShowUnexpectedError(*s_.messages, "RunSimulation", "Unknown error");
         endPath();
+        if (crv::formats::holdsRunMark(folder)) notStartedIn_.clear();
     }
 }
 
@@ -173,6 +179,16 @@ void RunController::PrintResults(const std::string& runFolder) {
     // The folder's run mark tells them apart, as it does on screen; the user
     // learns which folder was left unprinted and where its results can
     // still be seen.
+    if (notStartedIn_ == folder) {
+        // The run was refused and has said why; what the folder holds is an
+        // earlier run's, which Run and Print was not asked for.
+        Message m;
+        m.text = " The run in " + folder + " did not start, so nothing was printed. ";
+        m.title = "Print Results";
+        m.icon = MessageIcon::Exclamation;
+        s_.messages->present(m);
+        return;
+    }
     if (crv::formats::holdsRunMark(folder)) {
         Message m;
         m.text = " The run in " + folder + " did not finish, so its results were not printed. " + kCR +

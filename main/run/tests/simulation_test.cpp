@@ -343,6 +343,39 @@ TEST(PrintResults, NothingOfARunThatDidNotFinishIsPrinted) {
     }
 }
 
+// A run refused before it began leaves the folder as it was, an earlier
+// run's results and all: Run and Print prints none of them as this run's.
+TEST(PrintResults, NothingOfARunThatDidNotStartIsPrinted) {
+    Workspace w("printnotstarted");
+    writeBytes(w.data("a.v2.dat"), caseFile(0));
+    // An earlier run's whole results, which a print would take for this run's.
+    writeBytes(w.state.OutputFolder + "Rfi.txt", "an earlier run's report\r\n");
+    writeBytes(w.state.OutputFolder + "01____A2.plt", "an earlier run's plot");
+    int printed = 0;
+    w.viewers.DisplayReports = [&](const std::string&, const std::string&, bool) { ++printed; };
+    w.viewers.DisplayPlots = [&](const std::string&, const std::string&, bool) { ++printed; };
+    FakeEngine engine;
+    RunController& ctl = w.controller(engine);
+    {
+        crv::testing::OtherRun otherRun(w.state.OutputFolder);
+        ASSERT_TRUE(otherRun.holds());
+        ctl.RunSimulation(w.state.OutputFolder, "a.v2.dat");
+    }
+    const std::size_t runMessages = w.messages.messages.size();
+    ASSERT_GE(runMessages, 1u);  // the run said why it did not start
+    ctl.PrintResults(w.state.OutputFolder);
+    EXPECT_EQ(printed, 0);
+    ASSERT_EQ(w.messages.messages.size(), runMessages + 1);
+    EXPECT_EQ(w.messages.messages.back().title, "Print Results");
+    EXPECT_EQ(w.messages.messages.back().text,
+              " The run in " + w.state.OutputFolder + " did not start, so nothing was printed. ");
+
+    // The next run that does begin there prints as ever.
+    ctl.RunSimulation(w.state.OutputFolder, "a.v2.dat");
+    ctl.PrintResults(w.state.OutputFolder);
+    EXPECT_GT(printed, 0);
+}
+
 TEST(RunSimulation, AFailingProgressDisplayIsReportedAndEndsTheRun) {
     Workspace w("runthrow");
     writeBytes(w.data("a.v2.dat"), caseFile(0));

@@ -54,7 +54,8 @@ public:
     // Prints "Rfi.txt" and every result plot of the run folder; throws when a
     // viewer is missing (the caller reports it). A folder holding the mark of
     // a run that did not finish prints nothing: a "Print Results" message
-    // names the folder instead.
+    // names the folder instead. So does a folder whose run, just asked of
+    // this controller, did not start (its results are an earlier run's).
     void PrintResults(const std::string& runFolder);
 
     // The search file writers; cancel is true (or -1) after Cancel or failure.
@@ -81,6 +82,9 @@ private:
                                  bool& cancel, const std::string& casePath);
 
     RunServices s_;
+    // The folder of the last RunSimulation when that run did not start
+    // (refused, or the folder in use): its results are not the run's.
+    std::string notStartedIn_;
     bool busy_ = false;
     bool cancelRequested_ = false;
 };
