@@ -40,11 +40,11 @@ bool writeBenchCase(const std::string& runFolder, const BenchCase& c) {
     // within 200 kHz, two and three signals), ICAO 1998 rejection, criteria
     // and cutoff, short summaries.
     const Options options{1, 1, 4, 4, 4, 1, 1000, 0, c.spacingFt, 500};
-    const auto lines = crv::sample::caseFile(
+    const auto content = crv::sample::caseFile(
         nav, sources, options, c.stations == kStressCase.stations ? "QBX STRESS" : "QBX LARGEST", "BENCHMARK FIELD, ZQ",
         {"ILS Localizer (default)", "ILS U.S. Expanded", "Horizontal Only, Bottom of FPSV", "3rd Order Within 200 kHz",
          "ICAO 1998 Model", "ICAO 1998 Receiver", "ICAO 1998 Cutoff", "Print Short Summaries"});
-    return crv::sample::writeLines(runFolder + "Rfi.plt", lines);
+    return crv::sample::writeCase(runFolder + "Rfi.plt", content);
 }
 
 }  // namespace crv::bench

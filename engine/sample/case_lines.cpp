@@ -59,16 +59,20 @@ std::string caseLine(const std::string& name, const std::string& site, int radiu
     return checked(std::move(line), cuts);
 }
 
-std::vector<std::string> caseFile(const NavaidLine& nav, const std::vector<Source>& sources, const Options& o,
+formats::CaseFileContent caseFile(const NavaidLine& nav, const std::vector<Source>& sources, const Options& o,
                                   const std::string& name, const std::string& site,
                                   const std::vector<std::string>& texts) {
-    std::vector<std::string> lines{formats::kVersionText, navaidLine(nav)};
-    for (const auto& s : sources) lines.push_back(sourceLine(s));
-    lines.push_back(formats::kRfSourceTerminator);
-    lines.push_back(optionsLine(o));
-    lines.push_back(caseLine(name, site, 30));
-    for (const auto& t : texts) lines.push_back(formats::optionTextLine(t));
-    return lines;
+    formats::CaseFileContent content;
+    content.navaidLine = navaidLine(nav);
+    for (const auto& s : sources) content.rfSourceLines.push_back(sourceLine(s));
+    content.optionsLine = optionsLine(o);
+    content.caseLine = caseLine(name, site, 30);
+    content.optionTexts = texts;
+    return content;
+}
+
+bool writeCase(const std::string& path, const formats::CaseFileContent& content) {
+    return written(path, formats::writeCaseFile(path, content));
 }
 
 }  // namespace crv::sample

@@ -74,8 +74,8 @@ bool writeCases(const std::string& folder) {
         "VHF COM, Generic", "VHF COM", "Horizontal Only, Bottom of FPSV", "3rd Order Within 200 kHz",
         "4417.09 VHF COM", "4417.09 VHF COM", "4417.09 VHF COM", "Print Short Summaries"});
 
-    return writeLines(folder + "SampleILS.dat", ilsCase) && writeLines(folder + "SampleVOR.dat", vorCase) &&
-           writeLines(folder + "SampleCOM.dat", comCase);
+    return writeCase(folder + "SampleILS.dat", ilsCase) && writeCase(folder + "SampleVOR.dat", vorCase) &&
+           writeCase(folder + "SampleCOM.dat", comCase);
 }
 
 }  // namespace crv::sample

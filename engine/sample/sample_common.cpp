@@ -41,6 +41,12 @@ void offset(double latitude, double longitude, double distanceNmi, double bearin
     outLon = longitude - delta * std::sin(theta) / std::cos(((latitude + outLat) / 2.0) * 0.0174532925199433);
 }
 
+bool written(const std::string& path, const crv::platform::Expected<void>& done) {
+    if (done) return true;
+    std::fprintf(stderr, "crv_sample: could not write %s: %s\n", path.c_str(), done.error().c_str());
+    return false;
+}
+
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
     // Replaced whole, and never through a link or into a FIFO at the path.
     crv::platform::TextWriter out;
@@ -49,11 +55,7 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
         for (const auto& l : lines) out.writeLine(l);
         done = out.close();
     }
-    if (!done) {
-        std::fprintf(stderr, "crv_sample: could not write %s: %s\n", path.c_str(), done.error().c_str());
-        return false;
-    }
-    return true;
+    return written(path, done);
 }
 
 std::string placeName(Random& random) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "crv/platform/expected.h"
+
 namespace crv::sample {
 
 // mt19937's sequence is fixed by the standard; the mapping to ranges is our
@@ -36,7 +38,12 @@ std::string fixed(double value, int width, int decimals);
 // model the system uses (longitude positive west).
 void offset(double latitude, double longitude, double distanceNmi, double bearingDeg, double& outLat, double& outLon);
 
-// Lines ended by CR LF. Returns false (and prints why) when the file cannot be written.
+// Whether a file was written; when not, prints why, naming it.
+bool written(const std::string& path, const crv::platform::Expected<void>& done);
+// Lines ended by CR LF: the facility databases, which no unit writes whole
+// (the programs only read them, by record). Every other file of the sample
+// is written by its unit's writer. Returns false (and prints why) when the
+// file cannot be written.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Invented place and call-sign material.

@@ -1,7 +1,11 @@
 // The user folder of the sample workspace: radiation patterns, calibration
-// tables and receiver test points, in the layouts the editors write.
+// tables and receiver test points, written by the units the editors save
+// them with (crv/formats/user_data_file.h, rcvr_points_file.h).
 #include <cmath>
 
+#include "crv/formats/rcvr_points_file.h"
+#include "crv/formats/user_data_file.h"
+#include "crv/platform/text_file.h"
 #include "sample_common.h"
 
 namespace crv::sample {
@@ -9,33 +13,31 @@ namespace crv::sample {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
+namespace formats = crv::formats;
+
+// Replaced whole, as the editors save them.
+bool writeBytes(const std::string& path, const std::string& bytes) {
+    return written(path, crv::platform::writeFileAtomic(path, bytes));
 }
 
-// Kind line: whole numbers with a blank either side, two blanks between fields.
-std::string kindLine(int kind, int scale, double gain) {
-    return " " + std::to_string(kind) + "    " + std::to_string(scale) + "   " + fixed(gain, 4, 1);
+// A table of the kind (its fixed x values), described.
+formats::UserData table(int kind, const std::string& description) {
+    formats::UserData data = formats::newUserData(kind);
+    data.description = description;
+    return data;
 }
 
-std::string point(double x, double v, int valueWidth, int valueDecimals) {
-    // The x field is six characters, cut on the right: -101 is "-101.0".
-    return fixed(x, 6, 2).substr(0, 6) + "          " + fixed(v, valueWidth, valueDecimals);
-}
-
-// percent: relative field in percent, 100 at the maximum; dB when scale is 1.
+// The values in percent of the maximum; the file holds them in dB when the
+// scale is 1.
 bool pattern(const std::string& path, const std::string& description, int kind, int scale, double gain,
-             double step, double (*relative)(double angle, int variant), int variant) {
-    std::vector<std::string> lines{padded(description, 25), kindLine(kind, scale, gain)};
+             double (*relative)(double angle, int variant), int variant) {
+    formats::UserData data = table(kind, description);
+    data.scale = scale;
+    data.gain = gain;
     double maximum = 0;
-    for (int k = 0; k <= 36; ++k) maximum = std::max(maximum, relative(k * step, variant));
-    for (int k = 0; k <= 36; ++k) {
-        const double percent = 100.0 * relative(k * step, variant) / maximum;
-        const double value = scale == 1 ? (percent > 0.0001 ? 20.0 * std::log10(percent / 100.0) : -99.99) : percent;
-        lines.push_back(point(k * step, value, 8, 3));
-    }
-    return writeLines(path, lines);
+    for (double x : data.x) maximum = std::max(maximum, relative(x, variant));
+    for (std::size_t k = 0; k < data.x.size(); ++k) data.values[k] = 100.0 * relative(data.x[k], variant) / maximum;
+    return writeBytes(path, formats::writeUserDataFile(data));
 }
 
 double horizontal(double angle, int variant) {
@@ -62,31 +64,35 @@ double localizer(double angle, int) {
 }  // namespace
 
 bool writeUserFiles(const std::string& folder) {
-    bool ok = pattern(folder + "LocHor.pat", "Sample log-periodic array", 3, 1, 14.0, 5.0, localizer, 0);
-    ok = ok && pattern(folder + "FmHor01.pat", "Cardioid, north lobe", 1, 0, 0.0, 10.0, horizontal, 1);
-    ok = ok && pattern(folder + "FmHor02.pat", "Peanut, north-south", 1, 1, 0.0, 10.0, horizontal, 2);
-    ok = ok && pattern(folder + "FmHor03.pat", "Peanut, east-west", 1, 0, 0.0, 10.0, horizontal, 3);
+    // Localizer every 5 degrees, FM horizontal every 10, FM vertical every 2.5:
+    // the kinds' own steps.
+    bool ok = pattern(folder + "LocHor.pat", "Sample log-periodic array", 3, 1, 14.0, localizer, 0);
+    ok = ok && pattern(folder + "FmHor01.pat", "Cardioid, north lobe", 1, 0, 0.0, horizontal, 1);
+    ok = ok && pattern(folder + "FmHor02.pat", "Peanut, north-south", 1, 1, 0.0, horizontal, 2);
+    ok = ok && pattern(folder + "FmHor03.pat", "Peanut, east-west", 1, 0, 0.0, horizontal, 3);
     for (int n = 1; n <= 6 && ok; ++n) {
         const int bays = 2 * n;
-        ok = pattern(folder + "FmVrt" + std::to_string(n) + ".pat", std::to_string(bays) + "-bay stacked array",
-                     2, n % 2, 0.0, 2.5, vertical, bays);
+        ok = pattern(folder + "FmVrt" + std::to_string(n) + ".pat", std::to_string(bays) + "-bay stacked array", 2,
+                     n % 2, 0.0, vertical, bays);
     }
     if (!ok) return false;
 
-    std::vector<std::string> antenna{padded("Sample airborne antenna", 25), " 4 "};
-    for (int f = 88; f <= 136; ++f) antenna.push_back(point(f, 2.0 + 0.25 * std::fabs(f - 112.0), 6, 2));
-    std::vector<std::string> receiver{padded("Sample receiver", 25), " 5 "};
-    // Data lines: receiver level (dBm), then the interference threshold.
-    for (int level = -101; level <= -51; level += 5)
-        receiver.push_back(point(level, -12.0 - 0.4 * (level + 101), 8, 2));
-    // Range (6 columns, 3 decimals), bearing (6, 1; -180 to 180 as the editor
-    // holds it) and elevation (5), two blanks apart.
-    std::vector<std::string> points{padded("Sample points, localizer", 25), " 0 "};
+    // Antenna rejection (dB) from 88 to 136 MHz.
+    formats::UserData antenna = table(4, "Sample airborne antenna");
+    for (std::size_t i = 0; i < antenna.x.size(); ++i) antenna.values[i] = 2.0 + 0.25 * std::fabs(antenna.x[i] - 112.0);
+    // The interference threshold at each receiver level from -101 to -51 dBm.
+    formats::UserData receiver = table(5, "Sample receiver");
+    for (std::size_t i = 0; i < receiver.x.size(); ++i) receiver.values[i] = -12.0 - 0.4 * (receiver.x[i] + 101);
+    // Range and bearing from the navaid (bearings -180 to 180 as the editor
+    // holds them), and the elevation.
+    formats::RcvrPoints points;
+    points.format = 0;
+    points.description = "Sample points, localizer";
     for (int i = 0; i < 8; ++i)
-        points.push_back(fixed(3.0 + 2.0 * i, 6, 3) + "  " + fixed(i <= 4 ? 45.0 * i : 45.0 * i - 360.0, 6, 1) + "  " +
-                         fixed(1000 + 250 * i, 5, 0));
-    return writeLines(folder + "Antenna.cal", antenna) && writeLines(folder + "Receiver.cal", receiver) &&
-           writeLines(folder + "RcvrTest.pts", points);
+        points.points.push_back({3.0 + 2.0 * i, i <= 4 ? 45.0 * i : 45.0 * i - 360.0, 1000.0 + 250 * i});
+    return writeBytes(folder + "Antenna.cal", formats::writeUserDataFile(antenna)) &&
+           writeBytes(folder + "Receiver.cal", formats::writeUserDataFile(receiver)) &&
+           writeBytes(folder + "RcvrTest.pts", formats::writeRcvrPointsFile(points));
 }
 
 }  // namespace crv::sample

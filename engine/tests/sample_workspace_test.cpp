@@ -7,6 +7,8 @@
 #include "crv/platform/temp_folder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 
 #include "crv/platform/settings_store.h"
 #include "crv/testing/files.h"
+#include "crv/testing/golden.h"
 #include "crv50.h"
 #include "test_support.h"
 
@@ -69,6 +72,40 @@ TEST(SampleWorkspace, DatabasesAreSearchableAndDeterministic) {
         const int expected = db == CRV_DB_FM ? 300 - deleted : db == CRV_DB_NAVAID ? 39 : 40;
         EXPECT_EQ(count, expected) << "database " << db;
     }
+    fs::remove_all(dir);
+}
+
+// Every entry of the sample workspace, pinned: each folder, and each file
+// with its size and a 64-bit FNV-1a digest of its bytes, one a line in path
+// order ("PATH SIZE DIGEST", a folder as "PATH/"). The main job runs the
+// sample, the manual page and the journeys open it, and the editors' and the
+// run's tests read it, so a byte of it changes only on purpose: after such a
+// change, rewrite the golden with
+//     CRV_UPDATE_GOLDENS=1 build/bin/engine_tests --gtest_filter='SampleWorkspace.EveryFile*'
+// and review the difference.
+TEST(SampleWorkspace, EveryFileKeepsItsBytes) {
+    const fs::path dir = fs::temp_directory_path() / ("crv-sample-pinned-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(std::system((std::string(CRV_BIN_DIR) + "crv_sample " + dir.string() + " >/dev/null").c_str()), 0);
+    std::vector<std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().lexically_relative(dir).generic_string();
+        if (e.is_directory()) {
+            entries.push_back(name + "/");
+            continue;
+        }
+        const std::string bytes = readBytes(e.path());
+        std::uint64_t digest = 0xcbf29ce484222325u;
+        for (unsigned char c : bytes) digest = (digest ^ c) * 0x100000001b3u;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+        entries.push_back(name + " " + std::to_string(bytes.size()) + " " + hex);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string listing;
+    for (const auto& e : entries) listing += e + "\n";
+    EXPECT_TRUE(crv::testing::matchesGolden(std::string(CRV_TEST_DATA) + "sample_workspace.txt", "sample_workspace.txt",
+                                            listing));
     fs::remove_all(dir);
 }
 

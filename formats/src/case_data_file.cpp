@@ -29,6 +29,23 @@ Expected<CaseFile> readCaseFile(const std::string& path) {
     return file;
 }
 
+std::vector<std::string> caseFileLines(const CaseFileContent& content) {
+    std::vector<std::string> lines;
+    lines.reserve(content.rfSourceLines.size() + content.optionTexts.size() + 5);
+    lines.emplace_back(kVersionText);
+    lines.push_back(content.navaidLine);
+    lines.insert(lines.end(), content.rfSourceLines.begin(), content.rfSourceLines.end());
+    lines.emplace_back(kRfSourceTerminator);
+    lines.push_back(content.optionsLine);
+    lines.push_back(content.caseLine);
+    for (const auto& text : content.optionTexts) lines.push_back(optionTextLine(text));
+    return lines;
+}
+
+Expected<void> writeCaseFile(const std::string& path, const CaseFileContent& content) {
+    return writeCaseFile(path, caseFileLines(content));
+}
+
 Expected<void> writeCaseFile(const std::string& path, const std::vector<std::string>& lines) {
     return crv::platform::writeTextLinesAtomic(path, lines);
 }

@@ -2,6 +2,8 @@
 
 #include "crv/formats/numbers.h"
 #include "crv/platform/numbers.h"
+#include "crv/platform/paths.h"
+#include "crv/platform/text_file.h"
 
 namespace crv::formats {
 
@@ -170,6 +172,29 @@ Expected<std::vector<std::string>> upgradeCaseLines(const std::vector<std::strin
         if (rest.size() >= 5) out.push_back(rest[4]);
     }
     return out;
+}
+
+std::string backupName(std::string_view path, int n) {
+    const std::string suffix = n > 1 ? "_old" + std::to_string(n) : "_old";
+    const auto [folder, name] = crv::platform::splitPath(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return std::string(path) + suffix;
+    return folder + name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+Expected<void> upgradeCaseFile(const std::string& path, const CaseFile& file,
+                               const std::function<bool(const std::string&)>& taken) {
+    if (file.version == 2) return {};
+    if (!file.lines) return makeError(path + ": " + file.lines.error());
+
+    std::string backup = backupName(path);
+    for (int n = 2; taken(backup); ++n) {
+        if (n > 99) return makeError("No free backup name beside " + path + ".");
+        backup = backupName(path, n);
+    }
+    // The backup is exactly the bytes the lines were converted from.
+    if (auto saved = crv::platform::writeFileAtomic(backup, file.bytes); !saved) return saved;
+    return writeCaseFile(path, *file.lines);
 }
 
 }  // namespace crv::formats

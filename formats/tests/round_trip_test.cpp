@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/facility_records.h"
 #include "crv/formats/file_lines.h"
@@ -58,11 +59,13 @@ std::string joined(const std::vector<std::string>& lines) {
     crv::test::CommaLocale commaLocale; \
     if (!commaLocale.active()) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh)"
 
-// A case data file line by line through its readers and writers: the
-// editor's saved cases, a run's case copy, and the new case file the
-// workflow writes (its navaid line waiting for the checked mark).
+// A case data file line by line through its readers and writers, and put
+// together and written whole by the file's writer: the editor's saved
+// cases, a run's case copy, and the new case file the workflow writes (its
+// navaid line waiting for the checked mark, no option texts yet).
 TEST(RoundTrip, CaseFiles) {
     COMMA_LOCALE();
+    const std::string out = crv::test::scratchFolder("round_trip_case") + "case.dat";
     const std::vector<std::string> files = {
         sampleWorkspace() + "Data/SampleILS.dat", sampleWorkspace() + "Data/SampleVOR.dat",
         sampleWorkspace() + "Data/SampleCOM.dat", kSource + "/viewers/plots/tests/data/Rfi.plt",
@@ -71,26 +74,28 @@ TEST(RoundTrip, CaseFiles) {
         SCOPED_TRACE(path);
         const auto lines = linesOf(path);
         ASSERT_GE(lines.size(), 5u);
-        std::vector<std::string> written{kVersionText};
+        ASSERT_EQ(lines[0], kVersionText);
+        CaseFileContent content;
         NavaidMark mark = NavaidMark::None;
         const auto navaid = readNavaidLine(lines[1], &mark);
         ASSERT_TRUE(navaid);
-        written.push_back(writeNavaidLine(*navaid, mark));
+        content.navaidLine = writeNavaidLine(*navaid, mark);
         std::size_t i = 2;
         for (; i < lines.size() && !isRfSourceTerminator(lines[i]); ++i) {
             const auto source = readRfSourceLine(lines[i]);
             ASSERT_TRUE(source) << lines[i];
-            written.push_back(writeRfSourceLine(*source));
+            content.rfSourceLines.push_back(writeRfSourceLine(*source));
         }
         ASSERT_LT(i + 2, lines.size());
-        written.emplace_back(kRfSourceTerminator);
         const auto options = readOptionsLine(lines[i + 1]);
         const auto caseLine = readCaseLine(lines[i + 2]);
         ASSERT_TRUE(options && caseLine);
-        written.push_back(writeOptionsLine(*options));
-        written.push_back(writeCaseLine(*caseLine));
-        for (std::size_t k = i + 3; k < lines.size(); ++k) written.push_back(optionTextLine(lines[k].substr(1)));
-        EXPECT_EQ(joined(written), readBytes(path));
+        content.optionsLine = writeOptionsLine(*options);
+        content.caseLine = writeCaseLine(*caseLine);
+        for (std::size_t k = i + 3; k < lines.size(); ++k) content.optionTexts.push_back(lines[k].substr(1));
+        EXPECT_EQ(joined(caseFileLines(content)), readBytes(path));
+        ASSERT_TRUE(writeCaseFile(out, content));
+        EXPECT_EQ(readBytes(out), readBytes(path));
     }
 }
 

@@ -25,13 +25,6 @@ crv::platform::Expected<void> upgrade(const std::string& path) {
     return UpgradeDataFile(path, *file);
 }
 
-TEST(BackupName, PutsOldBeforeTheExtensionOfTheFileName) {
-    EXPECT_EQ(backupName("/cases/case.dat"), "/cases/case_old.dat");
-    EXPECT_EQ(backupName("/cases/my.case.dat"), "/cases/my.case_old.dat");
-    EXPECT_EQ(backupName("/my.cases/case"), "/my.cases/case_old");
-    EXPECT_EQ(backupName("case"), "case_old");
-}
-
 class Upgrade : public ::testing::TestWithParam<std::pair<std::string, int>> {};
 
 TEST_P(Upgrade, BringsEachOldLayoutToTheCurrentOneAndKeepsTheOriginal) {

@@ -199,8 +199,9 @@ const std::vector<std::string>* pageValues(int page, const CaseData& d) {
     }
 }
 
-// The option-text lines: one per list field of pages 2 and 4, hidden ones too.
-std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionary& dictionary) {
+// The texts of the option-text lines: one per list field of pages 2 and 4,
+// hidden ones too.
+std::vector<std::string> optionTexts(const CaseData& d, const FieldDictionary& dictionary) {
     std::vector<std::string> out;
     for (int page : {2, 4}) {
         const auto recs = fieldsOf(dictionary, page);
@@ -212,10 +213,56 @@ std::vector<std::string> optionTextLines(const CaseData& d, const FieldDictionar
             const long pos = std::lround(code - recs[i].minimum);
             const bool valid =
                 crv::platform::trimmedBlanks(values[i]).size() > 0 && pos >= 0 && pos < static_cast<long>(texts.size());
-            out.push_back(crv::formats::optionTextLine(valid ? texts[pos] : ""));
+            out.push_back(valid ? texts[pos] : "");
         }
     }
     return out;
+}
+
+// The RF-source lines, one per row, without the terminator.
+Expected<std::vector<std::string>> rowLines(const CaseData& data, const PageLayout& layout) {
+    std::vector<std::string> out;
+    for (std::size_t r = 0; r < data.rows.size(); ++r) {
+        const std::string where = " in RF-source row " + std::to_string(r + 1);
+        if (!data.rows[r].empty() && crv::platform::trimmedBlanks(data.rows[r][0]).rfind("$$$$", 0) == 0)
+            return makeError("The call letters \"" + crv::platform::trimmedBlanks(data.rows[r][0]) + "\"" + where +
+                             " begin with \"$$$$\", which ends the RF-source lines.");
+        auto line = renderLine(3, layout, data.rows[r], false, where);
+        if (!line) return makeError(line.error());
+        out.push_back(std::move(*line));
+    }
+    return out;
+}
+
+// A page's one line (pages 1, 2 and 4).
+Expected<std::string> pageLine(int page, const CaseData& data, const FieldDictionary& dictionary, bool errorFree) {
+    const auto layout = layoutOf(dictionary, page);
+    if (!layout) return makeError(layout.error());
+    return renderLine(page, *layout, *pageValues(page, data), errorFree, " on page " + std::to_string(page));
+}
+
+// The case's lines as the case file unit puts the file together from them,
+// rendered in the file's order (navaid, RF sources, options, case), so the
+// first value that cannot be written is the one a save names.
+Expected<crv::formats::CaseFileContent> caseFileContent(const CaseData& data, const FieldDictionary& dictionary,
+                                                        bool errorFree) {
+    crv::formats::CaseFileContent content;
+    auto navaid = pageLine(2, data, dictionary, errorFree);
+    if (!navaid) return makeError(navaid.error());
+    content.navaidLine = std::move(*navaid);
+    const auto rowLayout = layoutOf(dictionary, 3);
+    if (!rowLayout) return makeError(rowLayout.error());
+    auto rows = rowLines(data, *rowLayout);
+    if (!rows) return makeError(rows.error());
+    content.rfSourceLines = std::move(*rows);
+    auto options = pageLine(4, data, dictionary, errorFree);
+    if (!options) return makeError(options.error());
+    content.optionsLine = std::move(*options);
+    auto casePage = pageLine(1, data, dictionary, errorFree);
+    if (!casePage) return makeError(casePage.error());
+    content.caseLine = std::move(*casePage);
+    content.optionTexts = optionTexts(data, dictionary);
+    return content;
 }
 
 }  // namespace
@@ -279,47 +326,30 @@ Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& 
 Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, const FieldDictionary& dictionary,
                                              bool errorFree) {
     if (page < 1 || page > 4) return makeError("There is no page " + std::to_string(page) + ".");
-    const auto layout = layoutOf(dictionary, page);
-    if (!layout) return makeError(layout.error());
-    std::vector<std::string> out;
     if (page == 3) {
-        for (std::size_t r = 0; r < data.rows.size(); ++r) {
-            const std::string where = " in RF-source row " + std::to_string(r + 1);
-            if (!data.rows[r].empty() && crv::platform::trimmedBlanks(data.rows[r][0]).rfind("$$$$", 0) == 0)
-                return makeError("The call letters \"" + crv::platform::trimmedBlanks(data.rows[r][0]) + "\"" + where +
-                                 " begin with \"$$$$\", which ends the RF-source lines.");
-            auto line = renderLine(3, *layout, data.rows[r], false, where);
-            if (!line) return makeError(line.error());
-            out.push_back(std::move(*line));
-        }
-        out.push_back(crv::formats::kRfSourceTerminator);
+        const auto layout = layoutOf(dictionary, 3);
+        if (!layout) return makeError(layout.error());
+        auto out = rowLines(data, *layout);
+        if (out) out->push_back(crv::formats::kRfSourceTerminator);
         return out;
     }
-    const auto* values = pageValues(page, data);
-    auto line = renderLine(page, *layout, *values, errorFree, " on page " + std::to_string(page));
+    auto line = pageLine(page, data, dictionary, errorFree);
     if (!line) return makeError(line.error());
-    out.push_back(std::move(*line));
-    return out;
+    return std::vector<std::string>{std::move(*line)};
 }
 
 Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
                                                  bool errorFree) {
-    std::vector<std::string> lines{crv::formats::kVersionText};
-    for (int page : {2, 3, 4, 1}) {
-        auto part = WritePage(page, data, dictionary, errorFree);
-        if (!part) return makeError(part.error());
-        lines.insert(lines.end(), part->begin(), part->end());
-    }
-    const auto texts = optionTextLines(data, dictionary);
-    lines.insert(lines.end(), texts.begin(), texts.end());
-    return lines;
+    auto content = caseFileContent(data, dictionary, errorFree);
+    if (!content) return makeError(content.error());
+    return crv::formats::caseFileLines(*content);
 }
 
 Expected<void> SaveDataFile(const std::string& path, const CaseData& data, const FieldDictionary& dictionary,
                             bool errorFree) {
-    auto lines = CaseFileLines(data, dictionary, errorFree);
-    if (!lines) return makeError(lines.error());
-    auto written = crv::formats::writeCaseFile(path, *lines);
+    auto content = caseFileContent(data, dictionary, errorFree);
+    if (!content) return makeError(content.error());
+    auto written = crv::formats::writeCaseFile(path, *content);
     if (!written) return makeError("Could not save " + path + ": " + written.error());
     return {};
 }

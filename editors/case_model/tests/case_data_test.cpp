@@ -1,6 +1,6 @@
 #include "crv/editors/case_data.h"
-#include "crv/common/data_file_upgrade.h"
 #include "crv/editors/case_document.h"
+#include "crv/formats/case_file_upgrade.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -165,7 +165,7 @@ TEST_F(CaseFileTest, AFileThatIsNotACaseIsRefusedAndLeftAlone) {
         EXPECT_FALSE(data);
         EXPECT_NE(data.error().find("not a case data file"), std::string::npos) << data.error();
         EXPECT_EQ(readBytes(e.path()), before);
-        EXPECT_FALSE(fs::exists(crv::common::backupName(e.path().string())));
+        EXPECT_FALSE(fs::exists(crv::formats::backupName(e.path().string())));
     }
 }
 

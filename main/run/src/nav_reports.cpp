@@ -53,30 +53,30 @@ void RunController::WriteNavReports(const SearchParams& record, std::int16_t& to
         const std::string src2 = state.TempFolder + "RfiSrch2.tmp";
         s_.engine->SortFile(src1, kNavPlotKeys, 145);
         const auto lines = detail::readLines(src1);
-        for (std::size_t i = 0; i < 4; ++i) {
-            files[i] = std::make_unique<StagedFile>(targets[i]);
-            files[i]->writeLine(crv::formats::kVersionText);
-        }
+        for (std::size_t i = 0; i < 4; ++i) files[i] = std::make_unique<StagedFile>(targets[i]);
+        // The four plot files as the search-file unit puts them together:
+        // every facility, then its subset by service-volume type.
+        std::array<crv::formats::NavaidSearchFile, 4> plots;
         detail::ProgressSteps steps(*s_.progress, 2 * static_cast<std::int32_t>(total) + 15, 5, cancelRequested_);
         std::int32_t written = 0;
         std::array<int, 4> perFile{};
         std::optional<std::string> previous;
         for (const auto& line : lines) {
             if (!previous || line != *previous) {
-                files[0]->writeLine(line);
+                plots[0].facilityLines.push_back(line);
                 ++written;
                 previous = line;
                 const int type = crv::formats::serviceVolumeType(line);
                 const std::size_t subset = type <= 4 ? 1 : (type <= 7 ? 2 : 3);
-                files[subset]->writeLine(line);
+                plots[subset].facilityLines.push_back(line);
                 ++perFile[subset];
             }
             if (steps.advance()) return cleanUp();
         }
         if (written > 32767) throw detail::RunError("Overflow: more than 32767 facilities found.");
         for (std::size_t i = 0; i < 4; ++i) {
-            files[i]->writeLine(crv::formats::kFacilityTerminator);
-            files[i]->writeLine(state.ProponentRecord);
+            plots[i].proponentRecord = state.ProponentRecord;
+            for (const auto& plotLine : crv::formats::navaidSearchFileLines(plots[i])) files[i]->writeLine(plotLine);
             files[i]->close();
         }
 
@@ -98,8 +98,7 @@ void RunController::WriteNavReports(const SearchParams& record, std::int16_t& to
             if (!previousReport || line != *previousReport) {
                 if (newPage) {
                     report.writeLine(S + "Idnt   Crs     Freq    Latitude   Longitude   " + "Pwr   Elev   Hdg   Rng");
-                    report.writeLine(S + std::string(15, ' ') + "MHz" + std::string(29, ' ') +
-                                     "W     ft   true   nmi");
+                    report.writeLine(S + std::string(15, ' ') + "MHz" + std::string(29, ' ') + "W     ft   true   nmi");
                     report.writeLine(S + std::string(68, '_'));
                     pageLines += 3;
                     newPage = false;

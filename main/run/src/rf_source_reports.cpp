@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "crv/common/error_report.h"
+#include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
@@ -92,8 +93,8 @@ void RunController::writeRFSrcReportsToCase(const SearchParams& record, float ra
         s_.engine->SortFile(src1, kSourceKeys, 80);
         const auto lines = detail::readLines(src1);
         plot = std::make_unique<StagedFile>(plotPath);
-        plot->writeLine(crv::formats::kVersionText);
-        plot->writeLine(crv::formats::newCaseNavaidLine(state.NavaidRecord));
+        crv::formats::CaseFileContent newCase;
+        newCase.navaidLine = crv::formats::newCaseNavaidLine(state.NavaidRecord);
 
         const std::int32_t hits = count;
         detail::ProgressSteps steps(*s_.progress, 2 * hits + 20, 5, cancelRequested_);
@@ -125,25 +126,27 @@ void RunController::writeRFSrcReportsToCase(const SearchParams& record, float ra
                         crv::formats::putText(line, {status, status}, "1");
                         proponentWritten = true;
                     } else if (proponentFreq + 0.0005f < freq) {
-                        plot->writeLine(proponentLine);
+                        newCase.rfSourceLines.push_back(proponentLine);
                         ++count;
                         proponentWritten = true;
                     }
                 }
-                plot->writeLine(line);
+                newCase.rfSourceLines.push_back(line);
                 ++count;
                 last52 = std::string(textAt(line, src::proponentRecord));
             }
             if (steps.advance()) return cleanUp();
         }
         if (!proponentWritten) {
-            plot->writeLine(proponentLine);
+            newCase.rfSourceLines.push_back(proponentLine);
             ++count;
         }
-        plot->writeLine(crv::formats::kRfSourceTerminator);
         const int svType = crv::formats::serviceVolumeType(state.NavaidRecord);
-        plot->writeLine(optionsLine(svType, state.NavaidRecord));
-        plot->writeLine(crv::formats::writeCaseLine({state.AirspaceCase, "", s_.today(), radiusNmi}));
+        newCase.optionsLine = optionsLine(svType, state.NavaidRecord);
+        newCase.caseLine = crv::formats::writeCaseLine({state.AirspaceCase, "", s_.today(), radiusNmi});
+        // The plot file is the new case file as the case file unit puts it
+        // together; staged here, as it takes its name with the others.
+        for (const auto& caseLine : crv::formats::caseFileLines(newCase)) plot->writeLine(caseLine);
         plot->close();
 
         s_.engine->SortFile(src2, kSourceReportKeys, 110);

@@ -35,9 +35,34 @@ struct CaseFile {
 // whose lines do not convert is read all the same (see CaseFile::lines).
 crv::platform::Expected<CaseFile> readCaseFile(const std::string& path);
 
+// A case file in the current layout, as its writers hold it: each line
+// rendered by case_file.h's writers. The version line, the terminator and
+// the order of the lines are the file's, put together here.
+struct CaseFileContent {
+    std::string navaidLine;
+    std::vector<std::string> rfSourceLines;  // in the table's order
+    std::string optionsLine;
+    std::string caseLine;
+    // The texts of the option-text lines the engine prints in its report,
+    // each written after a blank; a new case file of the search workflow has
+    // none until the editor first saves it.
+    std::vector<std::string> optionTexts;
+};
+
+// The whole file's lines, without their ends: the version line, the navaid
+// line, the RF-source lines, the terminator " $$$$", the options line, the
+// case line and the option-text lines. A writer that must write the file
+// together with others (the new case file and its search files) writes
+// these; every other writes with writeCaseFile.
+std::vector<std::string> caseFileLines(const CaseFileContent& content);
+
 // Writes a whole case file in the current layout, each line ended in CR LF,
 // through a temporary file in the same folder renamed over the target (its
 // permissions kept), so the file is either the old one or the whole new one.
+// Errors name the file.
+crv::platform::Expected<void> writeCaseFile(const std::string& path, const CaseFileContent& content);
+// The same for the lines of a file already in the current layout: an
+// earlier layout converted as readCaseFile converts it (CaseFile::lines).
 crv::platform::Expected<void> writeCaseFile(const std::string& path, const std::vector<std::string>& lines);
 
 // One RF source as the run's result names number it.

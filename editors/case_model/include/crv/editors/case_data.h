@@ -44,13 +44,15 @@ crv::platform::Expected<CaseData> LoadDataFile(const std::string& path, const Fi
 crv::platform::Expected<std::vector<std::string>> WritePage(int page, const CaseData& data,
                                                             const FieldDictionary& dictionary, bool errorFree);
 
-// The whole file as lines, without line ends.
+// The whole file as lines, without line ends: the page lines, put together
+// by the case file unit (crv/formats/case_data_file.h, caseFileLines).
 crv::platform::Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
                                                                 bool errorFree);
 
-// Writes the file (Windows-1252 bytes as held, CR LF) through a temporary file
-// in the same folder renamed over the target, keeping its permissions. A
-// failure leaves the old file whole and is returned, never success.
+// Writes the file with the case file unit's writer (writeCaseFile:
+// Windows-1252 bytes as held, CR LF) through a temporary file in the same
+// folder renamed over the target, keeping its permissions. A failure leaves
+// the old file whole and is returned, never success.
 crv::platform::Expected<void> SaveDataFile(const std::string& path, const CaseData& data,
                                            const FieldDictionary& dictionary, bool errorFree);
 
