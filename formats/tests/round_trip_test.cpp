@@ -84,7 +84,7 @@ TEST(RoundTrip, CaseFiles) {
         }
         ASSERT_LT(i + 2, lines.size());
         written.emplace_back(kRfSourceTerminator);
-        const auto options = readOptionsLine(lines[i + 1]);
+        const auto options = readOptionsValues(lines[i + 1]);
         const auto caseLine = readCaseLine(lines[i + 2]);
         ASSERT_TRUE(options && caseLine);
         written.push_back(writeOptionsLine(*options));
