@@ -8,7 +8,6 @@
 #include "crv/formats/file_lines.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
-#include "crv/formats/version.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::formats {
@@ -122,14 +121,6 @@ crv::platform::Expected<NavaidSearchFile> readNavaidSearchFile(const std::string
         if (!(*lines)[i].empty()) file.facilityLines.push_back((*lines)[i]);
     file.proponentRecord = (*lines)[terminator + 1];
     return file;
-}
-
-std::vector<std::string> navaidSearchFileLines(const NavaidSearchFile& file) {
-    std::vector<std::string> lines{kVersionText};
-    lines.insert(lines.end(), file.facilityLines.begin(), file.facilityLines.end());
-    lines.emplace_back(kFacilityTerminator);
-    lines.push_back(file.proponentRecord);
-    return lines;
 }
 
 crv::platform::Expected<FacilityMap> readFacilityMap(const std::string& path) {

@@ -47,10 +47,6 @@ struct NavaidSearchFile {
 // proponent line after it (a file of the old layout is one of these).
 crv::platform::Expected<NavaidSearchFile> readNavaidSearchFile(const std::string& path);
 
-// The lines of a navaid search plot file: version line, facility lines,
-// terminator, proponent record.
-std::vector<std::string> navaidSearchFileLines(const NavaidSearchFile& file);
-
 struct MapPosition {
     double latitude = 0, longitude = 0;  // decimal degrees, north and west positive
 };
@@ -73,8 +69,8 @@ struct FacilityMap {
 
 // What the emitter map takes from an FM search plot file or a case copy.
 struct EmitterMapSource {
-    std::string name;        // the call sign, trimmed
-    bool readable = false;   // frequency, position and status were found
+    std::string name;       // the call sign, trimmed
+    bool readable = false;  // frequency, position and status were found
     double frequencyMHz = 0;
     MapPosition position;
     int proponentStatus = 0;
@@ -83,7 +79,7 @@ struct EmitterMap {
     std::string identifier;
     double headingDeg = 0, frequencyMHz = 0, elevationFt = 0;
     MapPosition navaid;
-    int serviceVolumeType = 0;         // held to 0..8
+    int serviceVolumeType = 0;          // held to 0..8
     double serviceVolumeRadiusNmi = 0;  // the navaid line's, read for a VHF COM facility
     double searchRadiusNmi = 0;
     std::string airspaceCase;  // of the case line, "" when the file has none
