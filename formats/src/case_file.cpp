@@ -378,18 +378,18 @@ std::string dmsFieldText(const DmsField& f, int width) {
 std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<FieldCut>* cuts) {
     namespace c = navaid_line;
     LineWriter w(c::kLength, cuts);
-    w.text(c::identifier, n.identifier, "Navaid ID");
-    w.number(c::runwayHeading, n.runwayHeadingDeg, 0, "Runway Heading");
-    w.number(c::frequency, n.frequencyMHz, 3, "Frequency");
-    w.position(c::latitude, n.latitude, "Latitude");
-    w.position(c::longitude, n.longitude, "Longitude");
-    w.number(c::fieldElevation, n.fieldElevationFt, 0, "Field Elevation");
-    w.number(c::runwayLength, n.runwayLengthFt, 0, "Runway Length");
-    w.number(c::transmitterPower, n.transmitterPower, 0, "Transmitter Power");
-    w.number(c::arrayType, n.arrayType, 0, "Array Type");
-    w.number(c::serviceVolumeType, n.serviceVolumeType, 0, "Service Volume Type");
-    w.number(c::serviceVolumeRadius, n.serviceVolumeRadiusNmi, 0, "Service Volume Radius");
-    w.number(c::serviceVolumeHeight, n.serviceVolumeHeightFt, 0, "Service Volume Height");
+    w.text(c::identifier, n.identifier, c::kNames[0]);
+    w.number(c::runwayHeading, n.runwayHeadingDeg, 0, c::kNames[1]);
+    w.number(c::frequency, n.frequencyMHz, 3, c::kNames[2]);
+    w.position(c::latitude, n.latitude, c::kNames[3]);
+    w.position(c::longitude, n.longitude, c::kNames[4]);
+    w.number(c::fieldElevation, n.fieldElevationFt, 0, c::kNames[5]);
+    w.number(c::runwayLength, n.runwayLengthFt, 0, c::kNames[6]);
+    w.number(c::transmitterPower, n.transmitterPower, 0, c::kNames[7]);
+    w.number(c::arrayType, n.arrayType, 0, c::kNames[8]);
+    w.number(c::serviceVolumeType, n.serviceVolumeType, 0, c::kNames[9]);
+    w.number(c::serviceVolumeRadius, n.serviceVolumeRadiusNmi, 0, c::kNames[10]);
+    w.number(c::serviceVolumeHeight, n.serviceVolumeHeightFt, 0, c::kNames[11]);
     std::string line = w.str();
     if (mark == NavaidMark::Checked) line += std::string(" ") + c::kCheckedMark;
     if (mark == NavaidMark::Pending) line += "  ";
@@ -399,46 +399,46 @@ std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<Fi
 std::string writeRfSourceLine(const RfSourceLine& s, std::vector<FieldCut>* cuts) {
     namespace c = rf_source_line;
     LineWriter w(c::kLength, cuts);
-    w.text(c::callSign, s.callSign, "Call Letters");
-    w.number(c::frequency, s.frequencyMHz, 3, "Frequency");
-    w.position(c::latitude, s.latitude, "Latitude");
-    w.position(c::longitude, s.longitude, "Longitude");
-    w.number(c::erp, s.erpKw, 4, "Effective Radiated Power");
-    w.number(c::antennaElevation, s.antennaElevationFt, 0, "Elevation of Radiator");
-    w.number(c::elementType, s.elementType, 0, "Radiating Element Type");
-    w.number(c::horizontalPattern, s.horizontalPattern, 0, "Horizontal Radiation Pattern");
-    w.number(c::rotation, s.rotationDeg, 0, "Pattern Rotation Angle");
-    w.number(c::proponentStatus, s.proponentStatus, 0, "Proponent Status");
-    w.text(c::licenceStatus, s.licenceStatus, "License Status");
-    w.number(c::dummyMask, static_cast<double>(s.dummyMask), 0, "Dummy Value Flag");
+    w.text(c::callSign, s.callSign, c::kNames[0]);
+    w.number(c::frequency, s.frequencyMHz, 3, c::kNames[1]);
+    w.position(c::latitude, s.latitude, c::kNames[2]);
+    w.position(c::longitude, s.longitude, c::kNames[3]);
+    w.number(c::erp, s.erpKw, 4, c::kNames[4]);
+    w.number(c::antennaElevation, s.antennaElevationFt, 0, c::kNames[5]);
+    w.number(c::elementType, s.elementType, 0, c::kNames[6]);
+    w.number(c::horizontalPattern, s.horizontalPattern, 0, c::kNames[7]);
+    w.number(c::rotation, s.rotationDeg, 0, c::kNames[8]);
+    w.number(c::proponentStatus, s.proponentStatus, 0, c::kNames[9]);
+    w.text(c::licenceStatus, s.licenceStatus, c::kNames[10]);
+    w.number(c::dummyMask, static_cast<double>(s.dummyMask), 0, c::kNames[11]);
     return w.str();
 }
 
 std::string writeOptionsLine(const OptionsLine& o, std::vector<FieldCut>* cuts) {
     namespace c = options_line;
     LineWriter w(c::kLength, cuts);
-    w.number(c::gridType, o.gridType, 0, "Grid Type");
-    w.number(c::intermodType, o.intermodType, 0, "Intermod Calculations");
-    w.number(c::antennaRejection, o.antennaRejection, 0, "Antenna Rejection");
-    w.number(c::criteriaType, o.criteriaType, 0, "Interference Criteria");
-    w.number(c::cutoffType, o.cutoffType, 0, "Cutoff Criteria");
-    w.number(c::outputStyle, o.outputStyle, 0, "Output Style");
-    w.number(c::gridAltitude, o.gridAltitudeFt, 0, "Grid Altitude");
-    w.number(c::gridAngle, o.gridAngleDeg, 0, "Grid Angle");
-    w.number(c::horizontalIncrement, o.horizontalIncrementFt, 0, "Horizontal Increment");
-    w.number(c::verticalIncrement, o.verticalIncrementFt, 0, "Vertical Increment");
-    w.number(c::prescreening, o.prescreening, 0, "Coarse Grid Prescreening");
-    w.number(c::observeIcaoMinimum, o.observeIcaoMinimum, 0, "Observe ICAO Minimum");
+    w.number(c::gridType, o.gridType, 0, c::kNames[0]);
+    w.number(c::intermodType, o.intermodType, 0, c::kNames[1]);
+    w.number(c::antennaRejection, o.antennaRejection, 0, c::kNames[2]);
+    w.number(c::criteriaType, o.criteriaType, 0, c::kNames[3]);
+    w.number(c::cutoffType, o.cutoffType, 0, c::kNames[4]);
+    w.number(c::outputStyle, o.outputStyle, 0, c::kNames[5]);
+    w.number(c::gridAltitude, o.gridAltitudeFt, 0, c::kNames[6]);
+    w.number(c::gridAngle, o.gridAngleDeg, 0, c::kNames[7]);
+    w.number(c::horizontalIncrement, o.horizontalIncrementFt, 0, c::kNames[8]);
+    w.number(c::verticalIncrement, o.verticalIncrementFt, 0, c::kNames[9]);
+    w.number(c::prescreening, o.prescreening, 0, c::kNames[10]);
+    w.number(c::observeIcaoMinimum, o.observeIcaoMinimum, 0, c::kNames[11]);
     return w.str();
 }
 
 std::string writeCaseLine(const CaseLine& l, std::vector<FieldCut>* cuts) {
     namespace c = case_line;
     LineWriter w(c::kLength, cuts);
-    w.text(c::airspaceCase, l.airspaceCase, "Airspace Case");
-    w.text(c::site, l.site, "Site");
-    w.text(c::date, l.date, "Date");
-    w.number(c::searchRadius, l.searchRadiusNmi, 0, "Search Radius");
+    w.text(c::airspaceCase, l.airspaceCase, c::kNames[0]);
+    w.text(c::site, l.site, c::kNames[1]);
+    w.text(c::date, l.date, c::kNames[2]);
+    w.number(c::searchRadius, l.searchRadiusNmi, 0, c::kNames[3]);
     return w.str();
 }
 

@@ -8,7 +8,6 @@
 // whatever its value: numbers right-aligned (asterisks when they do not fit),
 // minutes and seconds with two digits, texts cut to their span.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
