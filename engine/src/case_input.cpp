@@ -33,17 +33,47 @@ constexpr const char* kCaseFile = "simulation data file";
 
 [[noreturn]] void refuse(std::string message) { fail(kRoutine, std::move(message)); }
 
-// A field of a fixed-column line that holds no number: refused with the line
-// and columns, so the user can find it.
-[[noreturn]] void unreadable(const std::string& line, Columns c, long number, const std::string& path) {
+// A line its record refuses: a value that ran into a blank column of the
+// layout (read on, it would be taken cut), or a field that holds no number.
+// Refused with the line and the field, so the user can find it.
+[[noreturn]] void unreadable(const std::string& line, const crv::formats::CaseLineFault& fault,
+                             crv::formats::CaseLineKind kind, long number, const std::string& path) {
+    if (fault.kind == crv::formats::CaseLineFault::Kind::RunsPastColumns)
+        refuse(crv::formats::runsPastColumnsText("line " + std::to_string(number) + " of " + kCaseFile,
+                                                 crv::formats::caseFieldName(kind, fault.field)) +
+               " (column " + std::to_string(fault.column) + " is not blank):\r" + path);
+    const Columns c = fault.columns;
     refuse("Could not read the number \"" + std::string(crv::formats::trimmedAt(line, c)) + "\" in line " +
            std::to_string(number) + ", columns " + std::to_string(c.first) + "-" + std::to_string(c.last) + ", of " +
            kCaseFile + ":\r" + path);
 }
 
+// The line's record must hold blanks in its layout's blank columns, also
+// where the engine leaves some of its fields unread. (The options line is
+// read list-directed, its values in a row whatever their columns: a value
+// that runs into its neighbour's columns is never read cut there, and
+// hand-made case copies stand their options anywhere on the line.)
+void checkBlankColumns(const std::string& line, crv::formats::CaseLineKind kind, long number, const std::string& path) {
+    if (const auto fault = crv::formats::blankColumnFault(line, kind)) unreadable(line, *fault, kind, number, path);
+}
+
 // Degrees with the hemisphere's sign, as the reports print them ("-0" reads 0
 // and keeps its hemisphere in `negative`).
 std::int32_t signedDegrees(const crv::formats::DmsField& f) { return f.negative ? -f.degrees : f.degrees; }
+
+// A navaid's or station's position as its line holds it, and in decimal
+// degrees.
+template <class Site>
+void takePosition(Site& site, const crv::formats::DmsField& latitude, const crv::formats::DmsField& longitude) {
+    site.latDeg = signedDegrees(latitude);
+    site.latMin = latitude.minutes;
+    site.latSec = latitude.seconds;
+    site.lonDeg = signedDegrees(longitude);
+    site.lonMin = longitude.minutes;
+    site.lonSec = longitude.seconds;
+    site.latitude = DMS2Deg(site.latDeg, site.latMin, site.latSec, latitude.negative);
+    site.longitude = DMS2Deg(site.lonDeg, site.lonMin, site.lonSec, longitude.negative);
+}
 
 [[noreturn]] void endsEarly(const std::string& detail, const std::string& path) {
     refuse("The simulation data file ends early (" + detail + "):\r" + path);
@@ -82,18 +112,13 @@ void readNavaid(LineReader& in, const std::string& path, Facility& nav) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no navaid line", path);
     const long number = in.lineNumber();
-    Columns bad{};
-    const auto n = crv::formats::readNavaidLine(line, nullptr, &bad);
-    if (!n) unreadable(line, bad, number, path);
+    crv::formats::CaseLineFault fault;
+    const auto n = crv::formats::readNavaidLine(line, nullptr, &fault);
+    if (!n) unreadable(line, fault, crv::formats::CaseLineKind::Navaid, number, path);
     nav.identifier = withoutPadding(n->identifier);
     nav.runwayHeadingDeg = n->runwayHeadingDeg;
     nav.frequencyMHz = n->frequencyMHz;
-    nav.latDeg = signedDegrees(n->latitude);
-    nav.latMin = n->latitude.minutes;
-    nav.latSec = n->latitude.seconds;
-    nav.lonDeg = signedDegrees(n->longitude);
-    nav.lonMin = n->longitude.minutes;
-    nav.lonSec = n->longitude.seconds;
+    takePosition(nav, n->latitude, n->longitude);
     nav.fieldElevationFt = n->fieldElevationFt;
     nav.runwayLengthFt = n->runwayLengthFt;
     nav.transmitterPower = n->transmitterPower;
@@ -101,9 +126,6 @@ void readNavaid(LineReader& in, const std::string& path, Facility& nav) {
     const std::int32_t svType = n->serviceVolumeType;
     nav.serviceVolumeRadiusNmi = n->serviceVolumeRadiusNmi;
     nav.serviceVolumeHeightFt = n->serviceVolumeHeightFt;
-
-    nav.latitude = DMS2Deg(nav.latDeg, nav.latMin, nav.latSec, n->latitude.negative);
-    nav.longitude = DMS2Deg(nav.lonDeg, nav.lonMin, nav.lonSec, n->longitude.negative);
 
     if (arrayType < 0 || arrayType > 38) refuse("Invalid navaid array type");
     if (svType < 0 || svType > 8) refuse("Invalid navaid service volume type");
@@ -134,20 +156,16 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
         if (!nextLine(in, line, path)) endsEarly("no line \" $$$$\" after the RF sources", path);
         if (crv::formats::isRfSourceTerminator(line)) return;
         const long number = in.lineNumber();
+        checkBlankColumns(line, crv::formats::CaseLineKind::RfSource, number, path);
         // The engine has no use for the dummy mask after the licence status.
         const std::string_view used = textAt(line, Columns{1, src::licenceStatus.last});
-        Columns bad{};
-        const auto r = crv::formats::readRfSourceLine(used, &bad);
-        if (!r) unreadable(line, bad, number, path);
+        crv::formats::CaseLineFault fault;
+        const auto r = crv::formats::readRfSourceLine(used, &fault);
+        if (!r) unreadable(line, fault, crv::formats::CaseLineKind::RfSource, number, path);
         Station st;
         st.callSign = withoutPadding(r->callSign);
         st.frequencyMHz = r->frequencyMHz;
-        st.latDeg = signedDegrees(r->latitude);
-        st.latMin = r->latitude.minutes;
-        st.latSec = r->latitude.seconds;
-        st.lonDeg = signedDegrees(r->longitude);
-        st.lonMin = r->longitude.minutes;
-        st.lonSec = r->longitude.seconds;
+        takePosition(st, r->latitude, r->longitude);
         st.erpKw = r->erpKw;
         st.antennaElevationFt = r->antennaElevationFt;
         st.elementType = r->elementType;
@@ -172,7 +190,8 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
             marks.horizontal[static_cast<std::size_t>(st.horizontalPattern)] = true;
         else if (st.horizontalPattern != 0)
             refuse("Invalid FM horizontal pattern number");
-        if (!(st.erpKw > 0.0)) refuse("Invalid ERP of RF source " + st.callSign + where + " (it must be greater than 0).");
+        if (!(st.erpKw > 0.0))
+            refuse("Invalid ERP of RF source " + st.callSign + where + " (it must be greater than 0).");
         if (static_cast<int>(s.stations.size()) >= kMaxStations)
             refuse("The simulation data file holds more than " + std::to_string(kMaxStations) +
                    " RF sources (ignored lines not counted).");
@@ -180,8 +199,6 @@ void readStations(LineReader& in, const std::string& path, EngineState& s, Patte
             refuse("RF source " + st.callSign + where + " is RF-source line " + std::to_string(ordinal) +
                    "; result files can name RF-source lines only up to " + std::to_string(kMaxStationOrdinal) + ".");
 
-        st.latitude = DMS2Deg(st.latDeg, st.latMin, st.latSec, r->latitude.negative);
-        st.longitude = DMS2Deg(st.lonDeg, st.lonMin, st.lonSec, r->longitude.negative);
         st.proponent = status == 1;
         st.ordinal = static_cast<std::int16_t>(ordinal);
         s.stations.push_back(std::move(st));
@@ -238,6 +255,7 @@ void readOptions(LineReader& in, const std::string& path, EngineState& s) {
 void readCaseTexts(LineReader& in, const std::string& path, CaseTexts& texts) {
     std::string line;
     if (!nextLine(in, line, path)) endsEarly("no case line", path);
+    checkBlankColumns(line, crv::formats::CaseLineKind::Case, in.lineNumber(), path);
     // Only the texts: the search radius is the search workflow's.
     const auto c = crv::formats::readCaseLine(textAt(line, Columns{1, cl::date.last})).value();
     texts.airspaceCase = withoutPadding(c.airspaceCase);
@@ -247,7 +265,7 @@ void readCaseTexts(LineReader& in, const std::string& path, CaseTexts& texts) {
         texts.labels.push_back(withoutPadding(crv::formats::optionText(line)));
 }
 
-void readCaseFile(const std::string& path, EngineState& s, PatternMarks& marks) {
+void readCaseCopy(const std::string& path, EngineState& s, PatternMarks& marks) {
     FileUnit unit(kRoutine);
     LineReader in;
     if (!in.open(path)) refuse("Could not open simulation data file:\r" + path);
@@ -286,8 +304,9 @@ void setProponentsAndGridAngle(EngineState& s) {
     double angle = s.options.gridAngleDeg;
     if (s.options.gridType == 4 || s.options.gridType == 6) {
         if (s.proponents.empty())
-            refuse("Grid types 4 and 6 aim the vertical grid at the first proponent, but no RF source of the case "
-                   "is marked as proponent.");
+            refuse(
+                "Grid types 4 and 6 aim the vertical grid at the first proponent, but no RF source of the case "
+                "is marked as proponent.");
         const Station& p = s.slot(s.proponents.front());
         angle = LLDist(s.navaid.latitude, s.navaid.longitude, p.latitude, p.longitude).bearingDeg;
         if (s.navaid.serviceVolumeType <= 4) angle += 180.0;
@@ -304,7 +323,7 @@ void ReadData(EngineState& state, const std::string& runFolder) {
     GetPaths(s);
     s.paths.runFolder = asFolder(runFolder);
     PatternMarks marks;
-    readCaseFile(s.paths.runFolder + "Rfi.plt", s, marks);
+    readCaseCopy(s.paths.runFolder + "Rfi.plt", s, marks);
     setProponentsAndGridAngle(s);
     readPatterns(s, marks);
     state = std::move(s);

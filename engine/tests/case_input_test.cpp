@@ -28,8 +28,8 @@ class CaseInput : public ::testing::Test {
 protected:
     void SetUp() override {
         lines = test::ilsCaseLines();
-        folder.writeUser("FmHor03.pat", test::patternLines("Three-bay directional", "1 2", 10.0,
-                                                           test::descendingPercent));
+        folder.writeUser("FmHor03.pat",
+                         test::patternLines("Three-bay directional", "1 2", 10.0, test::descendingPercent));
     }
     std::string read(const std::vector<std::string>& caseLines, const char* eol = "\r\n") {
         folder.writeCase(caseLines, eol);
@@ -127,7 +127,7 @@ TEST_F(CaseInput, LineEndingsDoNotMatter) {
 
 TEST_F(CaseInput, AcceptsOnlyVersionsFrom502To506) {
     const std::pair<const char*, bool> cases[] = {
-        {"CRV Version 5.0.1", false}, {"CRV Version 5.0.2", true}, {"CRV Version 5.0.4", true},
+        {"CRV Version 5.0.1", false}, {"CRV Version 5.0.2", true},  {"CRV Version 5.0.4", true},
         {"CRV Version 5.0.6", true},  {"CRV Version 5.0.7", false}, {"", false},
         {" ILX 123 110.100", false},  // the oldest layout has no version line
     };
@@ -169,9 +169,7 @@ TEST_F(CaseInput, RefusesBadValuesWithTheirMessage) {
     auto station = [](std::size_t line, int first, int last, std::string text) {
         return [=](std::vector<std::string>& l) { l[line] = setColumns(l[line], first, last, text); };
     };
-    auto options = [](std::string text) {
-        return [=](std::vector<std::string>& l) { l[test::kOptionsLine] = text; };
-    };
+    auto options = [](std::string text) { return [=](std::vector<std::string>& l) { l[test::kOptionsLine] = text; }; };
     const std::string line3 = " in line 3 of simulation data file";
     const Mutation cases[] = {
         {"array type 39", navaid(55, 56, "39"), "Invalid navaid array type"},
@@ -184,19 +182,13 @@ TEST_F(CaseInput, RefusesBadValuesWithTheirMessage) {
          "Navaid array type 6 cannot be used with service volume type 8: the VHF COM model takes array types 1 "
          "and 37."},
         {"constant level on any volume",
-         [](std::vector<std::string>& l) {
-             l[1] = setColumns(setColumns(l[1], 55, 56, "1"), 58, 59, "6");
-         },
-         ""},
+         [](std::vector<std::string>& l) { l[1] = setColumns(setColumns(l[1], 55, 56, "1"), 58, 59, "6"); }, ""},
         {"zero transmitter power", navaid(51, 53, "0"),
          "Invalid navaid transmitter power in line 2 of simulation data file (it must be greater than 0)."},
         {"negative transmitter power", navaid(51, 53, "-5"),
          "Invalid navaid transmitter power in line 2 of simulation data file (it must be greater than 0)."},
         {"zero power with a constant level",
-         [](std::vector<std::string>& l) {
-             l[1] = setColumns(setColumns(l[1], 51, 53, "0"), 55, 56, "1");
-         },
-         ""},
+         [](std::vector<std::string>& l) { l[1] = setColumns(setColumns(l[1], 51, 53, "0"), 55, 56, "1"); }, ""},
         {"zero navaid frequency", navaid(10, 16, "0.000"),
          "Invalid navaid frequency in line 2 of simulation data file (it must be greater than 0 MHz)."},
         {"duplicated frequency", station(test::kFirstStation, 10, 16, "110.100"),
@@ -240,6 +232,48 @@ TEST_F(CaseInput, RefusesBadValuesWithTheirMessage) {
     }
 }
 
+// A character in a blank column of a line's layout (before or after a field,
+// or between a position's degrees, minutes and seconds) is a value that ran
+// past its columns: read on by the columns it would be taken cut, so the case
+// is refused, naming the line, the field and the column, as the editor
+// refuses it. Ignored stations are read too. (The options line is read
+// list-directed: its values are never cut.)
+TEST_F(CaseInput, RefusesAValueThatRanIntoABlankColumn) {
+    const std::string path = folder.run + "Rfi.plt";
+    const struct {
+        std::size_t line;
+        std::vector<int> columns;
+    } layouts[] = {
+        {test::kFirstStation, {9, 17, 21, 24, 27, 32, 35, 38, 47, 53, 56, 59, 63, 66, 70}},
+        {test::kIgnoredStation, {9, 38, 70}},
+        {test::kNavaidLine, {5, 9, 17, 21, 24, 27, 32, 35, 38, 44, 50, 54, 57, 60, 64}},
+        {test::kCaseLine, {17, 43, 52}},
+    };
+    for (const auto& layout : layouts) {
+        for (const int column : layout.columns) {
+            auto changed = lines;
+            std::string& line = changed[layout.line];
+            ASSERT_EQ(line.at(static_cast<std::size_t>(column - 1)), ' ') << line;
+            line[static_cast<std::size_t>(column - 1)] = '1';
+            const std::string message = read(changed);
+            const std::string head =
+                "In line " + std::to_string(layout.line + 1) + " of simulation data file the value of \"";
+            const std::string tail =
+                "\" runs past its columns (column " + std::to_string(column) + " is not blank):\r" + path;
+            EXPECT_EQ(message.rfind(head, 0), 0u) << message;
+            ASSERT_GE(message.size(), tail.size()) << message;
+            EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
+        }
+    }
+    // 1030.0000 kW one column early: the ERP's own columns hold 30.0000.
+    auto wide = lines;
+    wide[test::kFirstStation] = setColumns(wide[test::kFirstStation], 38, 46, "1030.0000");
+    EXPECT_EQ(read(wide),
+              "In line 3 of simulation data file the value of \"Effective Radiated Power\" runs past its "
+              "columns (column 38 is not blank):\r" +
+                  path);
+}
+
 TEST_F(CaseInput, RefusesFilesThatEndEarlyOrHoldNoNumber) {
     const std::string path = folder.run + "Rfi.plt";
     auto upTo = [&](std::size_t n) { return std::vector<std::string>(lines.begin(), lines.begin() + n); };
@@ -267,8 +301,7 @@ TEST_F(CaseInput, RefusesFilesThatEndEarlyOrHoldNoNumber) {
     // stops there instead of reading on.
     auto longLine = lines;
     longLine[test::kNavaidLine] += std::string(600, ' ');
-    EXPECT_EQ(read(longLine),
-              "Could not read simulation data file (line 2 is longer than 512 characters):\r" + path);
+    EXPECT_EQ(read(longLine), "Could not read simulation data file (line 2 is longer than 512 characters):\r" + path);
 
     std::filesystem::remove(path);
     EXPECT_EQ(readFailure(state, folder.run), "Could not open simulation data file:\r" + path);

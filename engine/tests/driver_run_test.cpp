@@ -156,6 +156,25 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
 // not start, says which file it would have removed, and leaves the folder
 // as it was, earlier results and all. Under any other name such an entry is
 // nothing to the run.
+// A case whose RF-source line holds an ERP of 1030.0000 kW one column early
+// (its first digit in the blank before the field): read by the ERP's columns
+// it would be 30 kW, so the run fails before its first step, naming the line
+// and the field, and leaves no report.
+TEST_F(DriverRun, AValueThatRanPastItsColumnsFailsTheRun) {
+    std::string bytes = sampleCase("ILS");
+    std::size_t line3 = 0;
+    for (int n = 0; n < 2; ++n) line3 = bytes.find('\n', line3) + 1;
+    bytes.replace(line3 + 37, 9, "1030.0000");
+    const std::string folder = runFolder("wide-erp", bytes);
+    const Result r = run(kDriver + " --quiet run " + folder + " 2>&1");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("In line 3 of simulation data file the value of \"Effective Radiated Power\" runs past its "
+                         "columns (column 38 is not blank)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(fs::exists(folder + "Rfi.txt"));
+}
+
 TEST_F(DriverRun, AnEntryUnderAResultNameThatCannotGoRefusesTheRun) {
     const std::string outside = *root_ + "outside.plt";
     writeBytes(outside, "not a result of the folder");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "crv/formats/field_padding.h"
 #include "crv/formats/lat_lon.h"
@@ -35,7 +36,8 @@ private:
     void right(Columns c, const std::string& text, const char* name) {
         const auto width = static_cast<std::size_t>(c.width());
         if (text.size() > width) note(c, name);
-        const std::string field = text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
+        const std::string field =
+            text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
         line_.replace(static_cast<std::size_t>(c.first - 1), width, field);
     }
     void note(Columns c, const char* name) {
@@ -48,18 +50,6 @@ private:
 std::string twoDigits(int v) {
     std::string s = std::to_string(v < 0 ? -v : v);
     return s.size() < 2 ? "0" + s : s;
-}
-
-// Degrees, minutes and seconds of a position field; the degrees carry the
-// hemisphere.
-DmsField positionAt(FieldReader& r, Columns degrees, Columns minutes, Columns seconds) {
-    DmsField f;
-    f.negative = r.negative(degrees);
-    const long long d = r.whole(degrees);
-    f.degrees = static_cast<int>(d < 0 ? -d : d);
-    f.minutes = static_cast<int>(r.whole(minutes));
-    f.seconds = static_cast<int>(r.whole(seconds));
-    return f;
 }
 
 std::string textOf(std::string_view line, Columns c) {
@@ -123,9 +113,135 @@ RfSourceLine readRfSourceFields(std::string_view line) {
     return s;
 }
 
-std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark, Columns* bad) {
+namespace {
+
+// A kind's layout: its fields, their names, which are texts (left-justified,
+// so a value too long runs out to the right) and which are positions (whose
+// degrees, minutes and seconds stand apart with a blank between them).
+struct LineLayout {
+    std::span<const Columns> fields;
+    std::span<const char* const> names;
+    bool (*isText)(std::size_t field);
+    bool (*isPosition)(std::size_t field);
+};
+
+LineLayout layoutOf(CaseLineKind kind) {
+    switch (kind) {
+        case CaseLineKind::Navaid:
+            return {navaid_line::kFields, navaid_line::kNames, [](std::size_t i) { return i == 0; },
+                    [](std::size_t i) { return i == 3 || i == 4; }};
+        case CaseLineKind::RfSource:
+            return {rf_source_line::kFields, rf_source_line::kNames, [](std::size_t i) { return i == 0 || i == 10; },
+                    [](std::size_t i) { return i == 2 || i == 3; }};
+        case CaseLineKind::Options:
+            return {options_line::kFields, options_line::kNames, [](std::size_t) { return false; },
+                    [](std::size_t) { return false; }};
+        case CaseLineKind::Case: break;
+    }
+    return {case_line::kFields, case_line::kNames, [](std::size_t i) { return i <= 2; },
+            [](std::size_t) { return false; }};
+}
+
+bool holdsCharacter(std::string_view line, int column) {
+    return column >= 1 && static_cast<std::size_t>(column) <= line.size() &&
+           line[static_cast<std::size_t>(column - 1)] != ' ';
+}
+
+CaseLineFault runsPastAt(std::size_t field, int column) {
+    CaseLineFault f;
+    f.kind = CaseLineFault::Kind::RunsPastColumns;
+    f.field = field;
+    f.columns = Columns{column, column};
+    f.column = column;
+    return f;
+}
+
+// Degrees, minutes and seconds of a position field; the degrees carry the
+// hemisphere.
+DmsField positionAt(FieldReader& r, Columns degrees, Columns minutes, Columns seconds) {
+    DmsField f;
+    f.negative = r.negative(degrees);
+    const long long d = r.whole(degrees);
+    f.degrees = static_cast<int>(d < 0 ? -d : d);
+    f.minutes = static_cast<int>(r.whole(minutes));
+    f.seconds = static_cast<int>(r.whole(seconds));
+    return f;
+}
+
+// The typed reading of a line's fields, noting the first that holds no number
+// as the field of its kind it belongs to.
+class TypedLine {
+public:
+    TypedLine(std::string_view line, CaseLineKind kind, CaseLineFault* fault)
+        : reader_(line, &bad_), kind_(kind), fault_(fault) {}
+    FieldReader& reader() { return reader_; }
+    bool ok() {
+        if (reader_.ok()) return true;
+        if (fault_) {
+            const auto fields = layoutOf(kind_).fields;
+            fault_->kind = CaseLineFault::Kind::NotANumber;
+            fault_->columns = bad_;
+            fault_->column = 0;
+            fault_->field = 0;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (bad_.first >= fields[i].first && bad_.last <= fields[i].last) fault_->field = i;
+        }
+        return false;
+    }
+
+private:
+    Columns bad_{0, 0};
+    FieldReader reader_;
+    CaseLineKind kind_;
+    CaseLineFault* fault_;
+};
+
+}  // namespace
+
+const char* caseFieldName(CaseLineKind kind, std::size_t field) {
+    const auto names = layoutOf(kind).names;
+    return field < names.size() ? names[field] : "";
+}
+
+std::string runsPastColumnsText(std::string_view where, std::string_view fieldName) {
+    return "In " + std::string(where) + " the value of \"" + std::string(fieldName) + "\" runs past its columns";
+}
+
+std::optional<CaseLineFault> blankColumnFault(std::string_view line, CaseLineKind kind) {
+    const LineLayout layout = layoutOf(kind);
+    const auto& fields = layout.fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        // The blank between this field and the one before it.
+        if (i > 0 && holdsCharacter(line, fields[i].first - 1)) {
+            const Columns before = fields[i - 1], after = fields[i];
+            const bool textRanOn = layout.isText(i - 1) && holdsCharacter(line, before.last);
+            const bool takenByAfter = !textRanOn && holdsCharacter(line, after.first);
+            return runsPastAt(takenByAfter ? i : i - 1, after.first - 1);
+        }
+        // The blanks between a position's degrees, minutes and seconds.
+        if (layout.isPosition(i))
+            for (const int column : {fields[i].last - 5, fields[i].last - 2})
+                if (holdsCharacter(line, column)) return runsPastAt(i, column);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string_view>> caseLineFields(std::string_view line, CaseLineKind kind,
+                                                            CaseLineFault* fault) {
+    if (const auto f = blankColumnFault(line, kind)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
+    std::vector<std::string_view> texts;
+    for (const Columns c : layoutOf(kind).fields) texts.push_back(textAt(line, c));
+    return texts;
+}
+
+std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark, CaseLineFault* fault) {
     namespace c = navaid_line;
-    FieldReader r(line, bad);
+    if (!caseLineFields(line, CaseLineKind::Navaid, fault)) return std::nullopt;
+    TypedLine typed(line, CaseLineKind::Navaid, fault);
+    FieldReader& r = typed.reader();
     NavaidLine n;
     n.identifier = r.text(c::identifier);
     n.runwayHeadingDeg = r.real(c::runwayHeading);
@@ -139,19 +255,21 @@ std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark
     n.serviceVolumeType = static_cast<int>(r.whole(c::serviceVolumeType));
     n.serviceVolumeRadiusNmi = r.real(c::serviceVolumeRadius);
     n.serviceVolumeHeightFt = r.real(c::serviceVolumeHeight);
-    if (!r.ok()) return std::nullopt;
+    if (!typed.ok()) return std::nullopt;
     if (mark) {
         const std::string_view after = line.size() > c::kLength ? line.substr(c::kLength) : std::string_view();
         *mark = after == std::string(" ") + c::kCheckedMark ? NavaidMark::Checked
-                : after == "  "                            ? NavaidMark::Pending
-                                                           : NavaidMark::None;
+                : after == "  "                             ? NavaidMark::Pending
+                                                            : NavaidMark::None;
     }
     return n;
 }
 
-std::optional<RfSourceLine> readRfSourceLine(std::string_view line, Columns* bad) {
+std::optional<RfSourceLine> readRfSourceLine(std::string_view line, CaseLineFault* fault) {
     namespace c = rf_source_line;
-    FieldReader r(line, bad);
+    if (!caseLineFields(line, CaseLineKind::RfSource, fault)) return std::nullopt;
+    TypedLine typed(line, CaseLineKind::RfSource, fault);
+    FieldReader& r = typed.reader();
     RfSourceLine s;
     s.callSign = r.text(c::callSign);
     s.frequencyMHz = r.real(c::frequency);
@@ -165,39 +283,21 @@ std::optional<RfSourceLine> readRfSourceLine(std::string_view line, Columns* bad
     s.proponentStatus = static_cast<int>(r.whole(c::proponentStatus));
     s.licenceStatus = r.text(c::licenceStatus);
     s.dummyMask = static_cast<long>(r.whole(c::dummyMask));
-    if (!r.ok()) return std::nullopt;
+    if (!typed.ok()) return std::nullopt;
     return s;
 }
 
-std::optional<OptionsLine> readOptionsLine(std::string_view line, Columns* bad) {
-    namespace c = options_line;
-    FieldReader r(line, bad);
-    OptionsLine o;
-    o.gridType = static_cast<int>(r.whole(c::gridType));
-    o.intermodType = static_cast<int>(r.whole(c::intermodType));
-    o.antennaRejection = static_cast<int>(r.whole(c::antennaRejection));
-    o.criteriaType = static_cast<int>(r.whole(c::criteriaType));
-    o.cutoffType = static_cast<int>(r.whole(c::cutoffType));
-    o.outputStyle = static_cast<int>(r.whole(c::outputStyle));
-    o.gridAltitudeFt = r.real(c::gridAltitude);
-    o.gridAngleDeg = r.real(c::gridAngle);
-    o.horizontalIncrementFt = r.real(c::horizontalIncrement);
-    o.verticalIncrementFt = r.real(c::verticalIncrement);
-    o.prescreening = static_cast<int>(r.whole(c::prescreening));
-    o.observeIcaoMinimum = static_cast<int>(r.whole(c::observeIcaoMinimum));
-    if (!r.ok()) return std::nullopt;
-    return o;
-}
-
-std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad) {
+std::optional<CaseLine> readCaseLine(std::string_view line, CaseLineFault* fault) {
     namespace c = case_line;
-    FieldReader r(line, bad);
+    if (!caseLineFields(line, CaseLineKind::Case, fault)) return std::nullopt;
+    TypedLine typed(line, CaseLineKind::Case, fault);
+    FieldReader& r = typed.reader();
     CaseLine l;
     l.airspaceCase = r.text(c::airspaceCase);
     l.site = r.text(c::site);
     l.date = r.text(c::date);
     l.searchRadiusNmi = r.real(c::searchRadius);
-    if (!r.ok()) return std::nullopt;
+    if (!typed.ok()) return std::nullopt;
     return l;
 }
 
@@ -268,7 +368,8 @@ DmsField dmsFieldOf(double degrees) {
 }
 
 std::string dmsFieldText(const DmsField& f, int width) {
-    std::string degrees = (f.negative || f.degrees < 0 ? "-" : "") + std::to_string(f.degrees < 0 ? -f.degrees : f.degrees);
+    std::string degrees =
+        (f.negative || f.degrees < 0 ? "-" : "") + std::to_string(f.degrees < 0 ? -f.degrees : f.degrees);
     const std::size_t degreeWidth = static_cast<std::size_t>(width) - 6;
     if (degrees.size() < degreeWidth) degrees.insert(0, degreeWidth - degrees.size(), ' ');
     return degrees + " " + twoDigits(f.minutes) + " " + twoDigits(f.seconds);
@@ -277,18 +378,18 @@ std::string dmsFieldText(const DmsField& f, int width) {
 std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<FieldCut>* cuts) {
     namespace c = navaid_line;
     LineWriter w(c::kLength, cuts);
-    w.text(c::identifier, n.identifier, "Navaid ID");
-    w.number(c::runwayHeading, n.runwayHeadingDeg, 0, "Runway Heading");
-    w.number(c::frequency, n.frequencyMHz, 3, "Frequency");
-    w.position(c::latitude, n.latitude, "Latitude");
-    w.position(c::longitude, n.longitude, "Longitude");
-    w.number(c::fieldElevation, n.fieldElevationFt, 0, "Field Elevation");
-    w.number(c::runwayLength, n.runwayLengthFt, 0, "Runway Length");
-    w.number(c::transmitterPower, n.transmitterPower, 0, "Transmitter Power");
-    w.number(c::arrayType, n.arrayType, 0, "Array Type");
-    w.number(c::serviceVolumeType, n.serviceVolumeType, 0, "Service Volume Type");
-    w.number(c::serviceVolumeRadius, n.serviceVolumeRadiusNmi, 0, "Service Volume Radius");
-    w.number(c::serviceVolumeHeight, n.serviceVolumeHeightFt, 0, "Service Volume Height");
+    w.text(c::identifier, n.identifier, c::kNames[0]);
+    w.number(c::runwayHeading, n.runwayHeadingDeg, 0, c::kNames[1]);
+    w.number(c::frequency, n.frequencyMHz, 3, c::kNames[2]);
+    w.position(c::latitude, n.latitude, c::kNames[3]);
+    w.position(c::longitude, n.longitude, c::kNames[4]);
+    w.number(c::fieldElevation, n.fieldElevationFt, 0, c::kNames[5]);
+    w.number(c::runwayLength, n.runwayLengthFt, 0, c::kNames[6]);
+    w.number(c::transmitterPower, n.transmitterPower, 0, c::kNames[7]);
+    w.number(c::arrayType, n.arrayType, 0, c::kNames[8]);
+    w.number(c::serviceVolumeType, n.serviceVolumeType, 0, c::kNames[9]);
+    w.number(c::serviceVolumeRadius, n.serviceVolumeRadiusNmi, 0, c::kNames[10]);
+    w.number(c::serviceVolumeHeight, n.serviceVolumeHeightFt, 0, c::kNames[11]);
     std::string line = w.str();
     if (mark == NavaidMark::Checked) line += std::string(" ") + c::kCheckedMark;
     if (mark == NavaidMark::Pending) line += "  ";
@@ -298,46 +399,46 @@ std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<Fi
 std::string writeRfSourceLine(const RfSourceLine& s, std::vector<FieldCut>* cuts) {
     namespace c = rf_source_line;
     LineWriter w(c::kLength, cuts);
-    w.text(c::callSign, s.callSign, "Call Letters");
-    w.number(c::frequency, s.frequencyMHz, 3, "Frequency");
-    w.position(c::latitude, s.latitude, "Latitude");
-    w.position(c::longitude, s.longitude, "Longitude");
-    w.number(c::erp, s.erpKw, 4, "Effective Radiated Power");
-    w.number(c::antennaElevation, s.antennaElevationFt, 0, "Elevation of Radiator");
-    w.number(c::elementType, s.elementType, 0, "Radiating Element Type");
-    w.number(c::horizontalPattern, s.horizontalPattern, 0, "Horizontal Radiation Pattern");
-    w.number(c::rotation, s.rotationDeg, 0, "Pattern Rotation Angle");
-    w.number(c::proponentStatus, s.proponentStatus, 0, "Proponent Status");
-    w.text(c::licenceStatus, s.licenceStatus, "License Status");
-    w.number(c::dummyMask, static_cast<double>(s.dummyMask), 0, "Dummy Value Flag");
+    w.text(c::callSign, s.callSign, c::kNames[0]);
+    w.number(c::frequency, s.frequencyMHz, 3, c::kNames[1]);
+    w.position(c::latitude, s.latitude, c::kNames[2]);
+    w.position(c::longitude, s.longitude, c::kNames[3]);
+    w.number(c::erp, s.erpKw, 4, c::kNames[4]);
+    w.number(c::antennaElevation, s.antennaElevationFt, 0, c::kNames[5]);
+    w.number(c::elementType, s.elementType, 0, c::kNames[6]);
+    w.number(c::horizontalPattern, s.horizontalPattern, 0, c::kNames[7]);
+    w.number(c::rotation, s.rotationDeg, 0, c::kNames[8]);
+    w.number(c::proponentStatus, s.proponentStatus, 0, c::kNames[9]);
+    w.text(c::licenceStatus, s.licenceStatus, c::kNames[10]);
+    w.number(c::dummyMask, static_cast<double>(s.dummyMask), 0, c::kNames[11]);
     return w.str();
 }
 
 std::string writeOptionsLine(const OptionsLine& o, std::vector<FieldCut>* cuts) {
     namespace c = options_line;
     LineWriter w(c::kLength, cuts);
-    w.number(c::gridType, o.gridType, 0, "Grid Type");
-    w.number(c::intermodType, o.intermodType, 0, "Intermod Calculations");
-    w.number(c::antennaRejection, o.antennaRejection, 0, "Antenna Rejection");
-    w.number(c::criteriaType, o.criteriaType, 0, "Interference Criteria");
-    w.number(c::cutoffType, o.cutoffType, 0, "Cutoff Criteria");
-    w.number(c::outputStyle, o.outputStyle, 0, "Output Style");
-    w.number(c::gridAltitude, o.gridAltitudeFt, 0, "Grid Altitude");
-    w.number(c::gridAngle, o.gridAngleDeg, 0, "Grid Angle");
-    w.number(c::horizontalIncrement, o.horizontalIncrementFt, 0, "Horizontal Increment");
-    w.number(c::verticalIncrement, o.verticalIncrementFt, 0, "Vertical Increment");
-    w.number(c::prescreening, o.prescreening, 0, "Coarse Grid Prescreening");
-    w.number(c::observeIcaoMinimum, o.observeIcaoMinimum, 0, "Observe ICAO Minimum");
+    w.number(c::gridType, o.gridType, 0, c::kNames[0]);
+    w.number(c::intermodType, o.intermodType, 0, c::kNames[1]);
+    w.number(c::antennaRejection, o.antennaRejection, 0, c::kNames[2]);
+    w.number(c::criteriaType, o.criteriaType, 0, c::kNames[3]);
+    w.number(c::cutoffType, o.cutoffType, 0, c::kNames[4]);
+    w.number(c::outputStyle, o.outputStyle, 0, c::kNames[5]);
+    w.number(c::gridAltitude, o.gridAltitudeFt, 0, c::kNames[6]);
+    w.number(c::gridAngle, o.gridAngleDeg, 0, c::kNames[7]);
+    w.number(c::horizontalIncrement, o.horizontalIncrementFt, 0, c::kNames[8]);
+    w.number(c::verticalIncrement, o.verticalIncrementFt, 0, c::kNames[9]);
+    w.number(c::prescreening, o.prescreening, 0, c::kNames[10]);
+    w.number(c::observeIcaoMinimum, o.observeIcaoMinimum, 0, c::kNames[11]);
     return w.str();
 }
 
 std::string writeCaseLine(const CaseLine& l, std::vector<FieldCut>* cuts) {
     namespace c = case_line;
     LineWriter w(c::kLength, cuts);
-    w.text(c::airspaceCase, l.airspaceCase, "Airspace Case");
-    w.text(c::site, l.site, "Site");
-    w.text(c::date, l.date, "Date");
-    w.number(c::searchRadius, l.searchRadiusNmi, 0, "Search Radius");
+    w.text(c::airspaceCase, l.airspaceCase, c::kNames[0]);
+    w.text(c::site, l.site, c::kNames[1]);
+    w.text(c::date, l.date, c::kNames[2]);
+    w.number(c::searchRadius, l.searchRadiusNmi, 0, c::kNames[3]);
     return w.str();
 }
 

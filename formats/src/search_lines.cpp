@@ -23,9 +23,9 @@ constexpr PositionColumns kCasePosition{rf_source_line::latDegrees, rf_source_li
 constexpr PositionColumns kNavaidReportPosition{navaid_report_line::latDegrees, navaid_report_line::latMinutes,
                                                 navaid_report_line::latSeconds, navaid_report_line::lonDegrees,
                                                 navaid_report_line::lonMinutes, navaid_report_line::lonSeconds};
-constexpr PositionColumns kRfSourceReportPosition{
-    rf_source_report_line::latDegrees, rf_source_report_line::latMinutes, rf_source_report_line::latSeconds,
-    rf_source_report_line::lonDegrees, rf_source_report_line::lonMinutes, rf_source_report_line::lonSeconds};
+constexpr PositionColumns kRfSourceReportPosition{rf_source_report_line::latDegrees, rf_source_report_line::latMinutes,
+                                                  rf_source_report_line::latSeconds, rf_source_report_line::lonDegrees,
+                                                  rf_source_report_line::lonMinutes, rf_source_report_line::lonSeconds};
 
 void position(ColumnLine& line, const PositionColumns& c, const DmsPosition& p) {
     line.degrees(c.latDegrees, p.latDeg, p.latNegative);
@@ -36,101 +36,7 @@ void position(ColumnLine& line, const PositionColumns& c, const DmsPosition& p) 
     line.twoDigits(c.lonSeconds, p.lonSec);
 }
 
-DmsPosition positionAt(FieldReader& r, const PositionColumns& c) {
-    DmsPosition p;
-    p.latNegative = r.negative(c.latDegrees);
-    p.lonNegative = r.negative(c.lonDegrees);
-    p.latDeg = static_cast<std::int32_t>(r.whole(c.latDegrees));
-    p.latMin = static_cast<std::int32_t>(r.whole(c.latMinutes));
-    p.latSec = static_cast<std::int32_t>(r.whole(c.latSeconds));
-    p.lonDeg = static_cast<std::int32_t>(r.whole(c.lonDegrees));
-    p.lonMin = static_cast<std::int32_t>(r.whole(c.lonMinutes));
-    p.lonSec = static_cast<std::int32_t>(r.whole(c.lonSeconds));
-    p.latitude = DMS2Deg(p.latDeg, p.latMin, p.latSec, p.latNegative);
-    p.longitude = DMS2Deg(p.lonDeg, p.lonMin, p.lonSec, p.lonNegative);
-    return p;
-}
-
 }  // namespace
-
-std::optional<FmProponentFields> readFmProponentLine(std::string_view line, Columns* bad) {
-    namespace c = fm_proponent_line;
-    FieldReader r(line, bad);
-    FmProponentFields f;
-    f.callSign = r.view(c::callSign);
-    f.frequencyMHz = r.real(c::frequency);
-    f.position = positionAt(r, kCasePosition);
-    f.erpKw = r.real(c::erp);
-    f.antennaElevationFt = r.whole(c::antennaElevation);
-    f.city = r.view(c::city);
-    f.state = r.view(c::state);
-    f.licenceStatus = r.view(c::licenceStatus);
-    if (!r.ok()) return std::nullopt;
-    return f;
-}
-
-std::optional<NavaidSearchFields> readNavaidSearchLine(std::string_view line, Columns* bad) {
-    namespace n = navaid_line;
-    namespace c = navaid_search_line;
-    FieldReader r(line, bad);
-    NavaidSearchFields f;
-    f.identifier = r.view(n::identifier);
-    f.course = r.whole(n::runwayHeading);
-    f.frequencyMHz = r.real(n::frequency);
-    f.position = positionAt(r, kCasePosition);
-    f.siteElevationFt = r.whole(n::fieldElevation);
-    f.runwayLengthFt = r.whole(n::runwayLength);
-    f.power = r.whole(n::transmitterPower);
-    f.serviceVolumeType = static_cast<int>(r.whole(n::serviceVolumeType));
-    f.radiusNmi = r.whole(n::serviceVolumeRadius);
-    f.heightFt = r.whole(n::serviceVolumeHeight);
-    f.backCourse = static_cast<int>(r.whole(c::backCourse));
-    f.name = r.view(c::name);
-    f.state = r.view(c::state);
-    f.descriptive1 = r.view(c::descriptive1);
-    f.descriptive2 = r.view(c::descriptive2);
-    f.descriptive3 = r.view(c::descriptive3);
-    if (!r.ok()) return std::nullopt;
-    return f;
-}
-
-std::optional<NavaidReportFields> readNavaidReportLine(std::string_view line, Columns* bad) {
-    namespace c = navaid_report_line;
-    FieldReader r(line, bad);
-    NavaidReportFields f;
-    const std::string_view letter = r.view(c::classLetter);
-    f.classLetter = letter.empty() ? ' ' : letter.front();
-    f.identifier = r.view(c::identifier);
-    f.course = r.whole(c::course);
-    f.frequencyMHz = r.real(c::frequency);
-    f.position = positionAt(r, kNavaidReportPosition);
-    f.power = r.whole(c::power);
-    f.siteElevationFt = r.whole(c::siteElevation);
-    f.bearingDeg = r.real(c::bearing);
-    f.distanceNmi = r.real(c::distance);
-    f.name = r.view(c::name);
-    f.state = r.view(c::state);
-    if (!r.ok()) return std::nullopt;
-    return f;
-}
-
-std::optional<RfSourceReportFields> readRfSourceReportLine(std::string_view line, Columns* bad) {
-    namespace c = rf_source_report_line;
-    FieldReader r(line, bad);
-    RfSourceReportFields f;
-    f.callSign = r.view(c::callSign);
-    f.frequencyMHz = r.real(c::frequency);
-    f.licenceStatus = r.view(c::licenceStatus);
-    f.position = positionAt(r, kRfSourceReportPosition);
-    f.erpKw = r.real(c::erp);
-    f.antennaElevationFt = r.whole(c::antennaElevation);
-    f.bearingDeg = r.real(c::bearing);
-    f.distanceNmi = r.real(c::distance);
-    f.name = r.view(c::name);
-    f.state = r.view(c::state);
-    if (!r.ok()) return std::nullopt;
-    return f;
-}
 
 std::string writeFmProponentLine(const FmProponentFields& f) {
     namespace c = fm_proponent_line;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "crv/formats/case_file.h"
 #include "crv/formats/file_lines.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/numbers.h"
-#include "crv/formats/version.h"
 #include "crv/platform/numbers.h"
 
 namespace crv::formats {
@@ -57,6 +57,38 @@ std::optional<std::string> outsideRange(const char* what, double v, double lo, d
 std::optional<std::string> badPosition(const MapPosition& pos, std::size_t lineIndex) {
     if (auto e = outsideRange("the latitude", pos.latitude, -90, 90, lineIndex)) return e;
     return outsideRange("the longitude", pos.longitude, -180, 180, lineIndex);
+}
+
+// A case file's page line refused by its record (a value that ran into a
+// blank column of its layout), as the editor and the engine refuse it.
+std::optional<std::string> refusedByRecord(std::string_view line, CaseLineKind kind, std::size_t lineIndex) {
+    const auto fault = blankColumnFault(line, kind);
+    if (!fault) return std::nullopt;
+    return runsPastColumnsText("line " + std::to_string(lineIndex + 1), caseFieldName(kind, fault->field));
+}
+
+// The fields of a case file's navaid or RF-source line the maps take, from
+// `first` (the navaid line's heading, the RF-source line's frequency) as the
+// texts of its columns: what the old layout's lines give split at blanks, each
+// field in its own place, a blank one included.
+std::vector<std::string> caseLineTexts(std::string_view line, CaseLineKind kind) {
+    const bool navaid = kind == CaseLineKind::Navaid;
+    const Columns lat = navaid ? navaid_line::latitude : rf_source_line::latitude;
+    const Columns lon = navaid ? navaid_line::longitude : rf_source_line::longitude;
+    std::vector<Columns> columns;
+    if (navaid) columns.push_back(navaid_line::runwayHeading);
+    columns.push_back(navaid ? navaid_line::frequency : rf_source_line::frequency);
+    for (const Columns p : {lat, lon}) {
+        columns.push_back({p.first, p.last - 6});
+        columns.push_back({p.last - 4, p.last - 3});
+        columns.push_back({p.last - 1, p.last});
+    }
+    const auto& fields =
+        navaid ? std::span<const Columns>(navaid_line::kFields) : std::span<const Columns>(rf_source_line::kFields);
+    for (std::size_t i = navaid ? 5 : 4; i < fields.size(); ++i) columns.push_back(fields[i]);
+    std::vector<std::string> texts;
+    for (const Columns c : columns) texts.emplace_back(crv::platform::trimBlanks(textAt(line, c)));
+    return texts;
 }
 
 std::string firstToken(const std::string& line) {
@@ -170,7 +202,11 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
     EmitterMap map;
     const std::string& nav = lines[navIndex];
     map.identifier = crv::platform::trimmedBlanks(textAt(nav, navaid_line::identifier));
-    const auto nf = SplitFields(from(nav, 6), " ", 16);
+    // A case file of the current layout is read through its lines' records
+    // (the fields by their columns), one of the old layout split at blanks.
+    if (current)
+        if (auto e = refusedByRecord(nav, CaseLineKind::Navaid, navIndex)) return invalid(*e);
+    const auto nf = current ? caseLineTexts(nav, CaseLineKind::Navaid) : SplitFields(from(nav, 6), " ", 16);
     const auto navPos = position(nf, 3);
     const auto heading = num(nf, 1), freq = num(nf, 2), type = num(nf, current ? 13 : 12);
     if (!navPos || !heading || !freq || !type)
@@ -179,6 +215,7 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
     if (current) {
         // The search radius of the case line, columns 53-54.
         if (end + 2 >= lines.size()) return invalid("the case line is missing");
+        if (auto e = refusedByRecord(lines[end + 2], CaseLineKind::Case, end + 2)) return invalid(*e);
         const std::string r = crv::platform::trimmedBlanks(textAt(lines[end + 2], case_line::searchRadius));
         const auto radius = crv::platform::parseReal(r);
         if (r.empty() || !radius) return invalid("the case line has no search radius");
@@ -208,7 +245,10 @@ crv::platform::Expected<EmitterMap> readEmitterMap(const std::string& path) {
     // The sources: the name in columns 2-8 (old layout 6-9), then the
     // frequency, the position and (field 13) the proponent status.
     for (std::size_t i = first; i < end; ++i) {
-        const auto f = SplitFields(from(lines[i], current ? 10 : 11), " ", 13);
+        if (current)
+            if (auto e = refusedByRecord(lines[i], CaseLineKind::RfSource, i)) return invalid(*e);
+        const auto f =
+            current ? caseLineTexts(lines[i], CaseLineKind::RfSource) : SplitFields(from(lines[i], 11), " ", 13);
         const auto pos = position(f, 2);
         const auto status = num(f, 13);
         if (pos)

@@ -8,6 +8,8 @@
 
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
+#include "crv/formats/search_map_files.h"
+#include "test_support.h"
 
 namespace crv::formats {
 namespace {
@@ -62,6 +64,127 @@ TEST(CaseLines, TheFirstOptionsValueThatFailsIsNamed) {
     EXPECT_EQ(edge->gridType, -32768);
     EXPECT_EQ(edge->intermodType, 32767);
     EXPECT_DOUBLE_EQ(edge->gridAltitudeFt, 1e30);
+}
+
+// Page lines as the writers lay them out.
+const std::string kNavaid = " ILX 123 110.100  40 30 15   75 20 30   500  8000  15  0  0  18  4500";
+const std::string kSource = " WAAA-FM 101.100  40 35 00   75 25 00  50.0000   800 12  3  45  1 LIC     0";
+const std::string kOptions = "  1  0 40  2  3  2  3000  45 1000 500  1  0";
+const std::string kCaseLine = " ILX TEST CASE   Lakeside Municipal        01/02/24 30";
+
+std::string withAt(std::string line, int column, char c) {
+    if (line.size() < static_cast<std::size_t>(column)) line.resize(static_cast<std::size_t>(column), ' ');
+    line[static_cast<std::size_t>(column - 1)] = c;
+    return line;
+}
+
+// A digit in a blank column of a line's layout, the one before or after a
+// field or between a position's degrees, minutes and seconds, is a value that
+// ran past its columns: the record refuses the line, naming that column,
+// and so does every typed reader over it. In any other blank column (a
+// field's padding, column 1, past the last field) it is part of a value or
+// no part of the layout.
+TEST(CaseLines, ACharacterInABlankColumnOfTheLayoutIsRefused) {
+    const struct {
+        CaseLineKind kind;
+        std::string line;
+        std::vector<int> blanks;
+    } layouts[] = {
+        {CaseLineKind::RfSource, kSource, {9, 17, 21, 24, 27, 32, 35, 38, 47, 53, 56, 59, 63, 66, 70}},
+        {CaseLineKind::Navaid, kNavaid, {5, 9, 17, 21, 24, 27, 32, 35, 38, 44, 50, 54, 57, 60, 64}},
+        {CaseLineKind::Options, kOptions, {4, 7, 10, 13, 16, 19, 25, 29, 34, 38, 41}},
+        {CaseLineKind::Case, kCaseLine, {17, 43, 52}},
+    };
+    for (const auto& layout : layouts) {
+        ASSERT_FALSE(blankColumnFault(layout.line, layout.kind)) << layout.line;
+        ASSERT_TRUE(caseLineFields(layout.line, layout.kind)) << layout.line;
+        std::vector<int> refused;
+        for (int column = 1; column <= static_cast<int>(layout.line.size()) + 3; ++column) {
+            if (column <= static_cast<int>(layout.line.size()) &&
+                layout.line[static_cast<std::size_t>(column - 1)] != ' ')
+                continue;
+            const std::string line = withAt(layout.line, column, '1');
+            CaseLineFault fault;
+            const bool read = caseLineFields(line, layout.kind, &fault).has_value();
+            if (read) continue;
+            refused.push_back(column);
+            EXPECT_EQ(fault.kind, CaseLineFault::Kind::RunsPastColumns) << line;
+            EXPECT_EQ(fault.column, column) << line;
+            EXPECT_EQ(blankColumnFault(line, layout.kind)->column, column) << line;
+            // The typed readers read through the record.
+            CaseLineFault typed;
+            const bool typedRead = layout.kind == CaseLineKind::Navaid
+                                       ? readNavaidLine(line, nullptr, &typed).has_value()
+                                   : layout.kind == CaseLineKind::RfSource ? readRfSourceLine(line, &typed).has_value()
+                                   : layout.kind == CaseLineKind::Case     ? readCaseLine(line, &typed).has_value()
+                                                                           : false;
+            EXPECT_FALSE(typedRead) << line;
+            if (layout.kind != CaseLineKind::Options) {
+                EXPECT_EQ(typed.column, column) << line;
+            }
+        }
+        EXPECT_EQ(refused, layout.blanks) << layout.line;
+    }
+}
+
+// The field named is the one whose value ran into the column: a number
+// reaches out to the left, a text to the right.
+TEST(CaseLines, TheFieldThatRanPastItsColumnsIsNamed) {
+    auto at = [](std::string line, int first, int last, const std::string& text) {
+        line.replace(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1), text);
+        return line;
+    };
+    const struct {
+        CaseLineKind kind;
+        std::string line;
+        int column;
+        const char* field;
+    } cases[] = {
+        // 1030.0000 kW one column early: read by the ERP's columns, 30.0000.
+        {CaseLineKind::RfSource, at(kSource, 38, 46, "1030.0000"), 38, "Effective Radiated Power"},
+        {CaseLineKind::RfSource, at(kSource, 2, 9, "WAAAA-FM"), 9, "Call Letters"},
+        {CaseLineKind::RfSource, at(kSource, 2, 16, "WBB    1101.100"), 9, "Frequency"},
+        {CaseLineKind::RfSource, at(kSource, 18, 26, "  40351 0"), 21, "Latitude"},
+        {CaseLineKind::RfSource, at(kSource, 67, 70, "LICX"), 70, "License Status"},
+        {CaseLineKind::Navaid, at(kNavaid, 2, 5, "ILXY"), 5, "Navaid ID"},
+        {CaseLineKind::Navaid, at(kNavaid, 64, 69, "145000"), 64, "Service Volume Height"},
+        // Written one column late: its last digit in the blank after it.
+        {CaseLineKind::Options, at(kOptions, 35, 38, "1000"), 38, "Vertical Increment"},
+        {CaseLineKind::Case, at(kCaseLine, 44, 53, "01/02/2024"), 52, "Date"},
+    };
+    for (const auto& c : cases) {
+        const auto fault = blankColumnFault(c.line, c.kind);
+        ASSERT_TRUE(fault) << c.line;
+        EXPECT_EQ(fault->column, c.column) << c.line;
+        EXPECT_STREQ(caseFieldName(c.kind, fault->field), c.field) << c.line;
+    }
+    EXPECT_EQ(runsPastColumnsText("line 3", "Frequency"), "In line 3 the value of \"Frequency\" runs past its columns");
+}
+
+// The emitter map reads a case file's lines through the same records: a
+// line one of them refuses is not drawn from values read cut.
+TEST(CaseLines, TheEmitterMapRefusesALineTheRecordRefuses) {
+    const std::string folder = crv::test::scratchFolder("emitter-map");
+    const std::string path = folder + "Rfi.plt";
+    auto caseWith = [&](const std::string& source) {
+        return std::string(kVersionText) + "\r\n" + kNavaid + "\r\n" + source + "\r\n $$$$\r\n" + kOptions + "\r\n" +
+               kCaseLine + "\r\n";
+    };
+    crv::test::writeBytes(path, caseWith(kSource));
+    const auto map = readEmitterMap(path);
+    ASSERT_TRUE(map) << map.error();
+    ASSERT_EQ(map->sources.size(), 1u);
+    EXPECT_TRUE(map->sources[0].readable);
+    EXPECT_EQ(map->sources[0].proponentStatus, 1);
+    EXPECT_DOUBLE_EQ(map->searchRadiusNmi, 30.0);
+
+    std::string wide = kSource;
+    wide.replace(37, 9, "1030.0000");
+    crv::test::writeBytes(path, caseWith(wide));
+    const auto refused = readEmitterMap(path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Invalid search plot file " + path +
+                                   ": In line 3 the value of \"Effective Radiated Power\" runs past its columns");
 }
 
 TEST(CaseLines, TheTerminatorIsTheCallSignFieldHoldingOnlyDollarSigns) {

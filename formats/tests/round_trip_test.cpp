@@ -87,7 +87,7 @@ TEST(RoundTrip, CaseFiles) {
             content.rfSourceLines.push_back(writeRfSourceLine(*source));
         }
         ASSERT_LT(i + 2, lines.size());
-        const auto options = readOptionsLine(lines[i + 1]);
+        const auto options = readOptionsValues(lines[i + 1]);
         const auto caseLine = readCaseLine(lines[i + 2]);
         ASSERT_TRUE(options && caseLine);
         content.optionsLine = writeOptionsLine(*options);
@@ -99,13 +99,14 @@ TEST(RoundTrip, CaseFiles) {
     }
 }
 
-// The navaid search plot files through the file's reader and writer, and
-// each facility line the engine's search wrote (the run controller's
-// goldens) through the search-line unit: the sort left the lines without
-// their trailing blanks. The viewer's map file was laid out by hand.
-TEST(RoundTrip, SearchPlotFilesAndSearchLines) {
+// The navaid search plot files through the file's reader: the version line,
+// every facility line the engine's search wrote (the run controller's
+// goldens, the sort left the lines without their trailing blanks), the
+// terminator and the proponent record. The viewer's map file was laid out by
+// hand.
+TEST(RoundTrip, SearchPlotFiles) {
     COMMA_LOCALE();
-    int facilityLines = 0;
+    std::size_t facilityLines = 0;
     for (const char* name :
          {"/main/run/tests/data/nav@QKAD.plt", "/main/run/tests/data/loc@QKAD.plt", "/main/run/tests/data/vor@QKAD.plt",
           "/main/run/tests/data/com@QKAD.plt", "/viewers/plots/tests/data/nav@QKV.plt"}) {
@@ -116,21 +117,15 @@ TEST(RoundTrip, SearchPlotFilesAndSearchLines) {
         EXPECT_EQ(joined(navaidSearchFileLines(*file)), readBytes(path));
         const auto map = readFacilityMap(path);
         EXPECT_TRUE(map) << map.error();
-        if (std::string(name).find("/main/run/") == std::string::npos) continue;
-        for (const std::string& line : file->facilityLines) {
-            const auto fields = readNavaidSearchLine(line);
-            ASSERT_TRUE(fields) << line;
-            EXPECT_EQ(crv::platform::trimmedRight(writeNavaidSearchLine(*fields)), line);
-            ++facilityLines;
-        }
+        facilityLines += file->facilityLines.size();
     }
-    EXPECT_GT(facilityLines, 10);
+    EXPECT_GT(facilityLines, 10u);
     const std::string fm = kSource + "/main/run/tests/data/fm@QKV.plt";
     EXPECT_TRUE(readEmitterMap(fm));
 }
 
 // The search result lines no file of the goldens holds whole (the proponent
-// line and the two report lines): their writers' lines read back unchanged.
+// line and the two report lines), as their writers lay them out.
 TEST(RoundTrip, SearchResultLinesOfEveryKind) {
     COMMA_LOCALE();
     DmsPosition south;
@@ -142,21 +137,13 @@ TEST(RoundTrip, SearchResultLinesOfEveryKind) {
     south.lonMin = 12;
     south.lonSec = 30;
     south.lonNegative = true;
-    const std::string proponent = writeFmProponentLine({"WQABxxx", 101.5, south, 50.0, 492, "NORTHFIELD", "PA", "LIC"});
-    EXPECT_EQ(proponent, " WQABxxx 101.500  -0 30 05 -151 12 30  50.0000   492 NORTHFIELD                     PA LIC");
-    const std::string navReport =
-        writeNavaidReportLine({'I', "IOP", -1, 110.1, south, 15, 350, 303.4, 9.5, "HARLOW REGIONAL", "PA"});
-    const std::string rfReport =
-        writeRfSourceReportLine({"VABC   ", 112.0, "VOR", south, 0.0503, 1234, 45.0, 12.0, "TESSALY VORTAC", "ZA"});
-    const auto p = readFmProponentLine(proponent);
-    const auto n = readNavaidReportLine(navReport);
-    const auto r = readRfSourceReportLine(rfReport);
-    ASSERT_TRUE(p && n && r);
-    EXPECT_EQ(writeFmProponentLine(*p), proponent);
-    EXPECT_EQ(writeNavaidReportLine(*n), navReport);
-    EXPECT_EQ(writeRfSourceReportLine(*r), rfReport);
-    EXPECT_TRUE(p->position.latNegative);
-    EXPECT_DOUBLE_EQ(p->position.latitude, -(30.0 / 60.0 + 5.0 / 3600.0));
+    EXPECT_EQ(writeFmProponentLine({"WQABxxx", 101.5, south, 50.0, 492, "NORTHFIELD", "PA", "LIC"}),
+              " WQABxxx 101.500  -0 30 05 -151 12 30  50.0000   492 NORTHFIELD                     PA LIC");
+    EXPECT_EQ(writeNavaidReportLine({'I', "IOP", -1, 110.1, south, 15, 350, 303.4, 9.5, "HARLOW REGIONAL", "PA"}),
+              " IIOP    -1   110.100   -0 30 05  -151 12 30    15    350   303    10   HARLOW REGIONAL           PA");
+    EXPECT_EQ(
+        writeRfSourceReportLine({"VABC   ", 112.0, "VOR", south, 0.0503, 1234, 45.0, 12.0, "TESSALY VORTAC", "ZA"}),
+        " VABC     112.000   VOR   -0 30 05  -151 12 30    0.0503   1234    45    12   TESSALY VORTAC            ZA");
 }
 
 // Pattern plot files of both writers: the engine's listing and the pattern

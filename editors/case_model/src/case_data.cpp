@@ -36,6 +36,17 @@ bool readsAsNumber(const std::string& piece) { return piece.empty() || crv::plat
 
 std::string lineRef(std::size_t index) { return "line " + std::to_string(index + 1); }
 
+// The case file unit's kind of a page's line.
+crv::formats::CaseLineKind lineKind(int page) {
+    using K = crv::formats::CaseLineKind;
+    switch (page) {
+        case 1: return K::Case;
+        case 2: return K::Navaid;
+        case 3: return K::RfSource;
+        default: return K::Options;
+    }
+}
+
 // The case file unit's fields of a page's line, in column order.
 std::span<const crv::formats::Columns> unitColumns(int page) {
     namespace f = crv::formats;
@@ -54,10 +65,11 @@ std::span<const crv::formats::Columns> unitColumns(int page) {
 struct PageLayout {
     std::vector<FieldRecord> records;
     std::span<const crv::formats::Columns> columns;
+    crv::formats::CaseLineKind kind;
 };
 
 Expected<PageLayout> layoutOf(const FieldDictionary& dictionary, int page) {
-    PageLayout layout{fieldsOf(dictionary, page), unitColumns(page)};
+    PageLayout layout{fieldsOf(dictionary, page), unitColumns(page), lineKind(page)};
     bool same = layout.records.size() == layout.columns.size();
     for (std::size_t i = 0; same && i < layout.records.size(); ++i)
         same = layout.records[i].width == layout.columns[i].width();
@@ -67,25 +79,24 @@ Expected<PageLayout> layoutOf(const FieldDictionary& dictionary, int page) {
     return layout;
 }
 
-// Splits one page line into its field texts. A page list code outside the
+// One page line's field texts, read through the case file unit's record of
+// the line, which refuses a value that ran into a blank column of the layout
+// (read on, 1000 in three columns would be taken as 100), as the engine and
+// every other reader of the file refuse it. A page list code outside the
 // field's range takes the field default and is noted in replaced. RF-row list
 // codes stay as read: their ranges grow with the pattern files of the User
 // folder, and the row range check flags them.
 Expected<std::vector<std::string>> splitLine(const std::string& line, std::size_t lineIndex, const PageLayout& layout,
                                              bool rowCells, std::vector<std::string>& replaced) {
+    crv::formats::CaseLineFault fault;
+    const auto fields = crv::formats::caseLineFields(line, layout.kind, &fault);
+    if (!fields)
+        return makeError(crv::formats::runsPastColumnsText(lineRef(lineIndex), layout.records[fault.field].label) +
+                         ".");
     std::vector<std::string> values;
-    std::string previous;
     for (std::size_t k = 0; k < layout.records.size(); ++k) {
         const FieldRecord& r = layout.records[k];
-        const crv::formats::Columns at = layout.columns[k];
-        // The blank before each field keeps the columns apart: a character
-        // there means the value before it overflowed, and reading on would
-        // take the wrong digits (1000 in three columns reads as 100).
-        const auto blank = static_cast<std::size_t>(at.first - 1);  // its column, 1-based
-        if (k > 0 && blank <= line.size() && line[blank - 1] != ' ')
-            return makeError("In " + lineRef(lineIndex) + " the value of \"" + previous + "\" runs past its columns.");
-        std::string piece(crv::formats::textAt(line, at));
-        previous = r.label;
+        std::string piece((*fields)[k]);
         std::string trimmed = crv::platform::trimmedBlanks(piece);
         if (isNumeric(r.type) && !readsAsNumber(trimmed))
             return makeError("Could not read the number \"" + trimmed + "\" of \"" + r.label + "\" in " +

@@ -106,6 +106,53 @@ TEST_F(CaseFileTest, ValueRunningPastItsColumnsIsRefusedNotMisread) {
     EXPECT_EQ(readBytes(path), text);
 }
 
+// A character in a blank column of a page line's layout (before or after a
+// field, or between a position's degrees, minutes and seconds) is a value
+// that ran past its columns: the load is refused naming the line and the
+// field, as the engine refuses the case, and the file is left alone.
+TEST_F(CaseFileTest, ACharacterInAnyBlankColumnOfTheLayoutIsRefused) {
+    const struct {
+        std::size_t line;  // 0-based in kCase
+        std::vector<int> columns;
+    } layouts[] = {
+        {2, {9, 17, 21, 24, 27, 32, 35, 38, 47, 53, 56, 59, 63, 66, 70}},  // an RF source
+        {1, {5, 9, 17, 21, 24, 27, 32, 35, 38, 44, 50, 54, 57, 60, 64}},   // the navaid
+        {4, {4, 7, 10, 13, 16, 19, 25, 29, 34, 38, 41}},                   // the options
+        {5, {17, 43, 52}},                                                 // the case
+    };
+    const auto dict = FieldDictionary::forEdition(Edition::Scientific);
+    const fs::path path = dir_ / "wide.dat";
+    for (const auto& layout : layouts) {
+        for (const int column : layout.columns) {
+            std::vector<std::string> lines;
+            std::istringstream in(kCase);
+            for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+            std::string& line = lines[layout.line];
+            ASSERT_EQ(line.at(static_cast<std::size_t>(column - 1)), ' ') << line;
+            line[static_cast<std::size_t>(column - 1)] = '1';
+            std::string text;
+            for (const auto& l : lines) text += l + "\r\n";
+            writeBytes(path, text);
+            const auto data = crv::editors::LoadDataFile(path.string(), dict);
+            ASSERT_FALSE(data) << line;
+            EXPECT_EQ(data.error().rfind(
+                          path.string() + ": In line " + std::to_string(layout.line + 1) + " the value of \"", 0),
+                      0u)
+                << data.error();
+            EXPECT_NE(data.error().find("\" runs past its columns."), std::string::npos) << data.error();
+            EXPECT_EQ(readBytes(path), text);
+        }
+    }
+    // 1030.0000 kW one column early: the ERP's own columns hold 30.0000.
+    std::string text = kCase;
+    text.replace(text.find("  50.0000"), 9, "1030.0000");
+    writeBytes(path, text);
+    const auto data = crv::editors::LoadDataFile(path.string(), dict);
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error(),
+              path.string() + ": In line 3 the value of \"Effective Radiated Power (kW)\" runs past its columns.");
+}
+
 TEST_F(CaseFileTest, WritesTheColumnsTheTrailerAndTheMark) {
     const auto dict = FieldDictionary::forEdition(Edition::Field);
     const fs::path p = dir_ / "c.dat";

@@ -177,13 +177,17 @@ TEST_F(DamagedFiles, MapValuesOutOfRangeAreRefused) {
         std::string text;
         const char* why;
     } cases[] = {
-        {"fm@COM.plt", replaced(fm, "36  6   0     0 ", "37  8 99999999     0"),
-         "the service volume radius 99999999 in line 2 is outside 0 to 999"},
+        // A case file's lines are read by their columns: a value within them
+        // that no program writes, and one that ran past them.
+        {"fm@COM.plt", replaced(fm, "36  6   0     0 ", "37  8 -99     0 "),
+         "the service volume radius -99 in line 2 is outside 0 to 999"},
         {"fm@OLD.plt", oldLayout, "the search radius 99999999 in line 1 is outside 0 to 99"},
-        {"fm@LAT.plt", replaced(fm, "38 30 09   78 12 13", "2147483648 30 09   78 12 13"),
-         "the latitude 2147483648.5 in line 4 is outside -90 to 90"},
-        {"fm@LON.plt", replaced(fm, "38 40 00   78 10 00", "38 40 00   1e300 10 00"),
-         "the longitude 1e+300 in line 2 is outside -180 to 180"},
+        {"fm@LAT.plt", replaced(fm, " 38 30 09   78 12 13", "999 30 09   78 12 13"),
+         "the latitude 999.5025 in line 4 is outside -90 to 90"},
+        {"fm@LON.plt", replaced(fm, "38 40 00   78 10 00", "38 40 00 9999 10 00"),
+         "the longitude 9999.16666667 in line 2 is outside -180 to 180"},
+        {"fm@WID.plt", replaced(fm, "38 30 09   78 12 13", "2147483648 30 09   78 12 13"),
+         "In line 4 the value of \"Latitude\" runs past its columns"},
         {"nav@LAT.plt", replaced(nav, " QNEW    107.900  39 21 00", " QNEW    107.900  2147483648 21 00"),
          "the latitude 2147483648.35 in line 9 is outside -90 to 90"},
         {"nav@TYP.plt", replaced(nav, "   300     0   0  0  8  30 10000", "   300     0   0  0  2147483648  30 10000"),

@@ -7,11 +7,15 @@
 // navaid record of the new-case workflow (72 characters) and the navaid line
 // of a navaid search file share the navaid line's columns 1-69.
 //
-// The engine's case reader, the case data editor's model (which cuts each
-// line at the fields' columns here, checks the pieces against its field
-// dictionary and hands the values it holds to the writers here), the search
-// workflow that writes new cases and the sample workspace read and write the
-// lines through the columns and writers here. The file as a whole is
+// The readers of a case's values read its page lines through the record
+// here (caseLineFields, and the typed readers built on it): the engine's case
+// reader (except the options line, whose values it reads list-directed,
+// readOptionsValues, so none is ever cut), the case data editor's model (which checks the record's
+// field texts against its field dictionary) and the emitter map. So a line
+// is refused by all of them alike when a value has run into a blank column
+// of its layout.
+// The editor, the search workflow that writes new cases and the sample
+// workspace write the lines through the writers here. The file as a whole is
 // case_data_file.h's.
 #include <array>
 #include <cstddef>
@@ -55,6 +59,19 @@ inline constexpr int kLength = 69;
 inline constexpr std::array kFields{identifier, runwayHeading,     frequency,           latitude,
                                     longitude,  fieldElevation,    runwayLength,        transmitterPower,
                                     arrayType,  serviceVolumeType, serviceVolumeRadius, serviceVolumeHeight};
+// Their names, as messages give them.
+inline constexpr std::array kNames{"Navaid ID",
+                                   "Runway Heading",
+                                   "Frequency",
+                                   "Latitude",
+                                   "Longitude",
+                                   "Field Elevation",
+                                   "Runway Length",
+                                   "Transmitter Power",
+                                   "Array Type",
+                                   "Service Volume Type",
+                                   "Service Volume Radius",
+                                   "Service Volume Height"};
 // " " and Chr(127) in columns 70-71 once the editor's check has passed.
 inline constexpr char kCheckedMark = '\x7f';
 inline constexpr int kCheckedMarkColumn = 71;
@@ -98,6 +115,18 @@ inline constexpr int kLength = 75;
 inline constexpr std::array kFields{callSign, frequency,        latitude,      longitude,
                                     erp,      antennaElevation, elementType,   horizontalPattern,
                                     rotation, proponentStatus,  licenceStatus, dummyMask};
+inline constexpr std::array kNames{"Call Letters",
+                                   "Frequency",
+                                   "Latitude",
+                                   "Longitude",
+                                   "Effective Radiated Power",
+                                   "Elevation of Radiator",
+                                   "Radiating Element Type",
+                                   "Horizontal Radiation Pattern",
+                                   "Pattern Rotation Angle",
+                                   "Proponent Status",
+                                   "License Status",
+                                   "Dummy Value Flag"};
 // Call sign through longitude: what makes a search hit the proponent's own.
 inline constexpr Columns station{1, 37};
 // The proponent record's columns: call sign through antenna elevation.
@@ -128,6 +157,18 @@ inline constexpr int kLength = 43;
 inline constexpr std::array kFields{
     gridType,     intermodType, antennaRejection,    criteriaType,      cutoffType,   outputStyle,
     gridAltitude, gridAngle,    horizontalIncrement, verticalIncrement, prescreening, observeIcaoMinimum};
+inline constexpr std::array kNames{"Grid Type",
+                                   "Intermod Calculations",
+                                   "Antenna Rejection",
+                                   "Interference Criteria",
+                                   "Cutoff Criteria",
+                                   "Output Style",
+                                   "Grid Altitude",
+                                   "Grid Angle",
+                                   "Horizontal Increment",
+                                   "Vertical Increment",
+                                   "Coarse Grid Prescreening",
+                                   "Observe ICAO Minimum"};
 }  // namespace options_line
 
 // The case line (editor page 1).
@@ -139,6 +180,7 @@ inline constexpr Columns searchRadius{53, 54};
 inline constexpr int kLength = 54;
 // Every field in column order (the editor's page 1).
 inline constexpr std::array kFields{airspaceCase, site, date, searchRadius};
+inline constexpr std::array kNames{"Airspace Case", "Site", "Date", "Search Radius"};
 }  // namespace case_line
 
 // The option-text lines after the case line: a blank, then the text.
@@ -197,14 +239,55 @@ struct CaseLine {
 // case file of the search workflow holds there until its first check.
 enum class NavaidMark { None, Checked, Pending };
 
-// The readers: each field by its columns, texts without their trailing
-// blanks, a blank numeric field 0. nullopt, with `bad` set to the field's
-// columns, when a numeric field holds no number (or a position field no
-// whole number).
-std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark = nullptr, Columns* bad = nullptr);
-std::optional<RfSourceLine> readRfSourceLine(std::string_view line, Columns* bad = nullptr);
-std::optional<OptionsLine> readOptionsLine(std::string_view line, Columns* bad = nullptr);
-std::optional<CaseLine> readCaseLine(std::string_view line, Columns* bad = nullptr);
+// The page lines, each read through one record: the line cut at its fields
+// (each kind's kFields), checked against its layout first.
+enum class CaseLineKind { Navaid, RfSource, Options, Case };
+
+// Why a page line does not read.
+//  RunsPastColumns: a blank column of the layout holds a character: the one
+//  before a field, after it, or between a position's degrees, minutes and
+//  seconds. A value has run past its columns there (1030.0000 kW written one
+//  column early), and reading on by the columns would take it cut (30.0000),
+//  so the line is refused by every reader instead.
+//  NotANumber: a numeric field holds no number (a typed reader's fault).
+struct CaseLineFault {
+    enum class Kind { RunsPastColumns, NotANumber };
+    Kind kind = Kind::NotANumber;
+    std::size_t field = 0;  // the field, by its place in the kind's kFields
+    Columns columns{0, 0};  // NotANumber: the columns without a number (a position's degrees, minutes or seconds)
+    int column = 0;         // RunsPastColumns: the blank column that holds a character
+};
+// The field's name (the kind's kNames).
+const char* caseFieldName(CaseLineKind kind, std::size_t field);
+// The one text of a value that ran past its columns, `where` naming the line
+// ("line 5"): "In line 5 the value of "Frequency" runs past its columns". The
+// editor names the field by its dictionary's label, every other reader by
+// caseFieldName.
+std::string runsPastColumnsText(std::string_view where, std::string_view fieldName);
+
+// The first blank column of the layout that holds a character, naming the
+// field whose value ran into it: the text before it when that fills its
+// columns (texts stand left-justified), else the field after it when that
+// reaches its first column (numbers stand right-aligned), else the field
+// before it. A line shorter than its layout holds blanks beyond its
+// end; what follows the last field (the navaid line's checked mark) is no
+// part of the layout.
+std::optional<CaseLineFault> blankColumnFault(std::string_view line, CaseLineKind kind);
+
+// The record: the line's fields as they stand (shorter or empty where the
+// line ends early), in the kind's kFields order. nullopt, with `fault` set,
+// when blankColumnFault finds one.
+std::optional<std::vector<std::string_view>> caseLineFields(std::string_view line, CaseLineKind kind,
+                                                            CaseLineFault* fault = nullptr);
+
+// The typed readers over the record: each field by its columns, texts without
+// their trailing blanks, a blank numeric field 0. nullopt, with `fault` set,
+// when the record refuses the line or a numeric field holds no number (or a
+// position field no whole number).
+std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark = nullptr,
+                                         CaseLineFault* fault = nullptr);
+std::optional<RfSourceLine> readRfSourceLine(std::string_view line, CaseLineFault* fault = nullptr);
+std::optional<CaseLine> readCaseLine(std::string_view line, CaseLineFault* fault = nullptr);
 
 // The search workflow's reading of the lines it builds from what the system
 // wrote itself (navaid records, RF-source search lines, proponent records):
@@ -216,7 +299,8 @@ RfSourceLine readRfSourceFields(std::string_view line);
 
 // The options line as a run reads it: its twelve values in a row, separated
 // as list-directed input separates them (blanks, commas), whatever columns
-// they stand in. The whole values must fit 16 bits (the programs keep them
+// they stand in, so a value is never read cut; the editor reads the line
+// through its record. The whole values must fit 16 bits (the programs keep them
 // so); the reals must be finite and at most 1e30 in size, since they go into
 // every plot header as single reals. The first value that fails is named in
 // `fault`, when given.

@@ -8,7 +8,6 @@
 // whatever its value: numbers right-aligned (asterisks when they do not fit),
 // minutes and seconds with two digits, texts cut to their span.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -167,15 +166,9 @@ struct RfSourceReportFields {
     std::string_view name, state;
 };
 
-// The readers give the fields of a line by their columns (texts as they
-// stand, views into the line); nullopt, with `bad` set to the field's columns,
-// when a numeric field holds no number. A line the sort left without its
-// trailing blanks reads as the whole line.
-std::optional<FmProponentFields> readFmProponentLine(std::string_view line, Columns* bad = nullptr);
-std::optional<NavaidSearchFields> readNavaidSearchLine(std::string_view line, Columns* bad = nullptr);
-std::optional<NavaidReportFields> readNavaidReportLine(std::string_view line, Columns* bad = nullptr);
-std::optional<RfSourceReportFields> readRfSourceReportLine(std::string_view line, Columns* bad = nullptr);
-
+// The writers are the engine's search's. The programs read the lines as texts
+// by the columns above (the selection lists, the reports, the proponent and
+// navaid records); the RF-source lines are case file lines (case_file.h).
 std::string writeFmProponentLine(const FmProponentFields& f);
 std::string writeNavaidSearchLine(const NavaidSearchFields& f);
 std::string writeNavaidReportLine(const NavaidReportFields& f);

@@ -73,8 +73,8 @@ struct FacilityMap {
 
 // What the emitter map takes from an FM search plot file or a case copy.
 struct EmitterMapSource {
-    std::string name;        // the call sign, trimmed
-    bool readable = false;   // frequency, position and status were found
+    std::string name;       // the call sign, trimmed
+    bool readable = false;  // frequency, position and status were found
     double frequencyMHz = 0;
     MapPosition position;
     int proponentStatus = 0;
@@ -83,7 +83,7 @@ struct EmitterMap {
     std::string identifier;
     double headingDeg = 0, frequencyMHz = 0, elevationFt = 0;
     MapPosition navaid;
-    int serviceVolumeType = 0;         // held to 0..8
+    int serviceVolumeType = 0;          // held to 0..8
     double serviceVolumeRadiusNmi = 0;  // the navaid line's, read for a VHF COM facility
     double searchRadiusNmi = 0;
     std::string airspaceCase;  // of the case line, "" when the file has none
