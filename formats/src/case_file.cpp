@@ -18,32 +18,41 @@ namespace {
 // not fit.
 class LineWriter {
 public:
-    LineWriter(int length, std::vector<FieldCut>* cuts) : line_(static_cast<std::size_t>(length), ' '), cuts_(cuts) {
+    // FIELDS and NAMES: the layout's fields in column order and their names
+    // (each line's kFields and kNames), so that a cut names the field.
+    template <std::size_t N>
+    LineWriter(int length, const std::array<Columns, N>& fields, const std::array<const char*, N>& names,
+               std::vector<FieldCut>* cuts)
+        : line_(static_cast<std::size_t>(length), ' '), fields_(fields), names_(names), cuts_(cuts) {
         if (cuts_) cuts_->clear();
     }
     // As given, from the field's first column: trailing blanks only pad.
-    void text(Columns c, std::string_view value, const char* name) {
-        if (static_cast<int>(crv::platform::trimRight(value, " ").size()) > c.width()) note(c, name);
+    void text(Columns c, std::string_view value) {
+        if (static_cast<int>(crv::platform::trimRight(value, " ").size()) > c.width()) note(c);
         putText(line_, c, value);
     }
-    void number(Columns c, double value, int decimals, const char* name) {
-        right(c, formatDecimal(value, decimals), name);
-    }
-    void position(Columns c, const DmsField& f, const char* name) { right(c, dmsFieldText(f, c.width()), name); }
+    void number(Columns c, double value, int decimals) { right(c, formatDecimal(value, decimals)); }
+    void position(Columns c, const DmsField& f) { right(c, dmsFieldText(f, c.width())); }
     std::string str() const { return line_; }
 
 private:
-    void right(Columns c, const std::string& text, const char* name) {
+    void right(Columns c, const std::string& text) {
         const auto width = static_cast<std::size_t>(c.width());
-        if (text.size() > width) note(c, name);
+        if (text.size() > width) note(c);
         const std::string field =
             text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
         line_.replace(static_cast<std::size_t>(c.first - 1), width, field);
     }
-    void note(Columns c, const char* name) {
-        if (cuts_) cuts_->push_back({name, c});
+    void note(Columns c) {
+        if (!cuts_) return;
+        const char* name = "";
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].first == c.first && fields_[i].last == c.last) name = names_[i];
+        cuts_->push_back({name, c});
     }
     std::string line_;
+    std::span<const Columns> fields_;
+    std::span<const char* const> names_;
     std::vector<FieldCut>* cuts_;
 };
 
@@ -377,19 +386,19 @@ std::string dmsFieldText(const DmsField& f, int width) {
 
 std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<FieldCut>* cuts) {
     namespace c = navaid_line;
-    LineWriter w(c::kLength, cuts);
-    w.text(c::identifier, n.identifier, c::kNames[0]);
-    w.number(c::runwayHeading, n.runwayHeadingDeg, 0, c::kNames[1]);
-    w.number(c::frequency, n.frequencyMHz, 3, c::kNames[2]);
-    w.position(c::latitude, n.latitude, c::kNames[3]);
-    w.position(c::longitude, n.longitude, c::kNames[4]);
-    w.number(c::fieldElevation, n.fieldElevationFt, 0, c::kNames[5]);
-    w.number(c::runwayLength, n.runwayLengthFt, 0, c::kNames[6]);
-    w.number(c::transmitterPower, n.transmitterPower, 0, c::kNames[7]);
-    w.number(c::arrayType, n.arrayType, 0, c::kNames[8]);
-    w.number(c::serviceVolumeType, n.serviceVolumeType, 0, c::kNames[9]);
-    w.number(c::serviceVolumeRadius, n.serviceVolumeRadiusNmi, 0, c::kNames[10]);
-    w.number(c::serviceVolumeHeight, n.serviceVolumeHeightFt, 0, c::kNames[11]);
+    LineWriter w(c::kLength, c::kFields, c::kNames, cuts);
+    w.text(c::identifier, n.identifier);
+    w.number(c::runwayHeading, n.runwayHeadingDeg, 0);
+    w.number(c::frequency, n.frequencyMHz, 3);
+    w.position(c::latitude, n.latitude);
+    w.position(c::longitude, n.longitude);
+    w.number(c::fieldElevation, n.fieldElevationFt, 0);
+    w.number(c::runwayLength, n.runwayLengthFt, 0);
+    w.number(c::transmitterPower, n.transmitterPower, 0);
+    w.number(c::arrayType, n.arrayType, 0);
+    w.number(c::serviceVolumeType, n.serviceVolumeType, 0);
+    w.number(c::serviceVolumeRadius, n.serviceVolumeRadiusNmi, 0);
+    w.number(c::serviceVolumeHeight, n.serviceVolumeHeightFt, 0);
     std::string line = w.str();
     if (mark == NavaidMark::Checked) line += std::string(" ") + c::kCheckedMark;
     if (mark == NavaidMark::Pending) line += "  ";
@@ -398,47 +407,47 @@ std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<Fi
 
 std::string writeRfSourceLine(const RfSourceLine& s, std::vector<FieldCut>* cuts) {
     namespace c = rf_source_line;
-    LineWriter w(c::kLength, cuts);
-    w.text(c::callSign, s.callSign, c::kNames[0]);
-    w.number(c::frequency, s.frequencyMHz, 3, c::kNames[1]);
-    w.position(c::latitude, s.latitude, c::kNames[2]);
-    w.position(c::longitude, s.longitude, c::kNames[3]);
-    w.number(c::erp, s.erpKw, 4, c::kNames[4]);
-    w.number(c::antennaElevation, s.antennaElevationFt, 0, c::kNames[5]);
-    w.number(c::elementType, s.elementType, 0, c::kNames[6]);
-    w.number(c::horizontalPattern, s.horizontalPattern, 0, c::kNames[7]);
-    w.number(c::rotation, s.rotationDeg, 0, c::kNames[8]);
-    w.number(c::proponentStatus, s.proponentStatus, 0, c::kNames[9]);
-    w.text(c::licenceStatus, s.licenceStatus, c::kNames[10]);
-    w.number(c::dummyMask, static_cast<double>(s.dummyMask), 0, c::kNames[11]);
+    LineWriter w(c::kLength, c::kFields, c::kNames, cuts);
+    w.text(c::callSign, s.callSign);
+    w.number(c::frequency, s.frequencyMHz, 3);
+    w.position(c::latitude, s.latitude);
+    w.position(c::longitude, s.longitude);
+    w.number(c::erp, s.erpKw, 4);
+    w.number(c::antennaElevation, s.antennaElevationFt, 0);
+    w.number(c::elementType, s.elementType, 0);
+    w.number(c::horizontalPattern, s.horizontalPattern, 0);
+    w.number(c::rotation, s.rotationDeg, 0);
+    w.number(c::proponentStatus, s.proponentStatus, 0);
+    w.text(c::licenceStatus, s.licenceStatus);
+    w.number(c::dummyMask, static_cast<double>(s.dummyMask), 0);
     return w.str();
 }
 
 std::string writeOptionsLine(const OptionsLine& o, std::vector<FieldCut>* cuts) {
     namespace c = options_line;
-    LineWriter w(c::kLength, cuts);
-    w.number(c::gridType, o.gridType, 0, c::kNames[0]);
-    w.number(c::intermodType, o.intermodType, 0, c::kNames[1]);
-    w.number(c::antennaRejection, o.antennaRejection, 0, c::kNames[2]);
-    w.number(c::criteriaType, o.criteriaType, 0, c::kNames[3]);
-    w.number(c::cutoffType, o.cutoffType, 0, c::kNames[4]);
-    w.number(c::outputStyle, o.outputStyle, 0, c::kNames[5]);
-    w.number(c::gridAltitude, o.gridAltitudeFt, 0, c::kNames[6]);
-    w.number(c::gridAngle, o.gridAngleDeg, 0, c::kNames[7]);
-    w.number(c::horizontalIncrement, o.horizontalIncrementFt, 0, c::kNames[8]);
-    w.number(c::verticalIncrement, o.verticalIncrementFt, 0, c::kNames[9]);
-    w.number(c::prescreening, o.prescreening, 0, c::kNames[10]);
-    w.number(c::observeIcaoMinimum, o.observeIcaoMinimum, 0, c::kNames[11]);
+    LineWriter w(c::kLength, c::kFields, c::kNames, cuts);
+    w.number(c::gridType, o.gridType, 0);
+    w.number(c::intermodType, o.intermodType, 0);
+    w.number(c::antennaRejection, o.antennaRejection, 0);
+    w.number(c::criteriaType, o.criteriaType, 0);
+    w.number(c::cutoffType, o.cutoffType, 0);
+    w.number(c::outputStyle, o.outputStyle, 0);
+    w.number(c::gridAltitude, o.gridAltitudeFt, 0);
+    w.number(c::gridAngle, o.gridAngleDeg, 0);
+    w.number(c::horizontalIncrement, o.horizontalIncrementFt, 0);
+    w.number(c::verticalIncrement, o.verticalIncrementFt, 0);
+    w.number(c::prescreening, o.prescreening, 0);
+    w.number(c::observeIcaoMinimum, o.observeIcaoMinimum, 0);
     return w.str();
 }
 
 std::string writeCaseLine(const CaseLine& l, std::vector<FieldCut>* cuts) {
     namespace c = case_line;
-    LineWriter w(c::kLength, cuts);
-    w.text(c::airspaceCase, l.airspaceCase, c::kNames[0]);
-    w.text(c::site, l.site, c::kNames[1]);
-    w.text(c::date, l.date, c::kNames[2]);
-    w.number(c::searchRadius, l.searchRadiusNmi, 0, c::kNames[3]);
+    LineWriter w(c::kLength, c::kFields, c::kNames, cuts);
+    w.text(c::airspaceCase, l.airspaceCase);
+    w.text(c::site, l.site);
+    w.text(c::date, l.date);
+    w.number(c::searchRadius, l.searchRadiusNmi, 0);
     return w.str();
 }
 
