@@ -10,10 +10,10 @@
 // The readers of a case's values read its page lines through the record
 // here (caseLineFields, and the typed readers built on it): the engine's case
 // reader (except the options line, whose values it reads list-directed,
-// readOptionsValues, so none is ever cut), the case data editor's model (which checks the record's
-// field texts against its field dictionary) and the emitter map. So a line
-// is refused by all of them alike when a value has run into a blank column
-// of its layout.
+// readOptionsValues, so none is ever cut), the case data editor's model
+// (which checks the record's field texts against its field dictionary) and
+// the emitter map. So a line is refused by all of them alike when a value
+// has run into a blank column of its layout.
 // The editor, the search workflow that writes new cases and the sample
 // workspace write the lines through the writers here. The file as a whole is
 // case_data_file.h's.
