@@ -10,6 +10,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
 
 namespace crv::common::ui {
@@ -263,7 +264,7 @@ void FileBrowserModel::sortItems() {
     rfiTxtRow_ = -1;
     if (kind_ == 3) {
         for (std::size_t i = 0; i < items_.size(); ++i)
-            if (equalsNoCase(items_[i].name, "Rfi.txt")) {
+            if (equalsNoCase(items_[i].name, crv::formats::kReportName)) {
                 rfiTxtRow_ = static_cast<int>(i);
                 break;
             }

@@ -6,6 +6,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/result_names.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
 #include "run_guard.h"
@@ -54,7 +55,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     }
     bool shown = false;
     auto endPath = [&] {
-        crv::common::DeleteFiles(folder + "RfiG.txt");
+        crv::common::DeleteFiles(folder + crv::formats::kGroundReportName);
         if (shown) progress.Remove();
     };
     try {
@@ -80,8 +81,8 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         plan.folder = folder;
         plan.caseName = caseFile;
         plan.placeCase = [&] {
-            detail::removeAnyCase(folder, "Rfi.plt");
-            detail::writeCaseCopy(path, *read, folder + "Rfi.plt");
+            detail::removeAnyCase(folder, crv::formats::kCaseCopyName);
+            detail::writeCaseCopy(path, *read, folder + crv::formats::kCaseCopyName);
         };
         plan.steps.emplace_back([&] {
             progress.Initialize(header + "Generating grid of receiver positions...");
@@ -164,7 +165,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
 
 void RunController::PrintResults(const std::string& runFolder) {
     const std::string folder = crv::common::AddBackslash(runFolder);
-    const auto reports = crv::common::FindEntries(folder, "Rfi.txt");
+    const auto reports = crv::common::FindEntries(folder, crv::formats::kReportName);
     for (const auto& e : reports) {
         if (e.isFolder) continue;
         if (!s_.viewers.DisplayReports) throw detail::RunError("The report viewer is not available.");
