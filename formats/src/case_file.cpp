@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "crv/formats/field_padding.h"
@@ -44,11 +45,6 @@ private:
     std::string line_;
     std::vector<FieldCut>* cuts_;
 };
-
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v < 0 ? -v : v);
-    return s.size() < 2 ? "0" + s : s;
-}
 
 // Degrees, minutes and seconds of a position field; the degrees carry the
 // hemisphere.
@@ -271,7 +267,9 @@ std::string dmsFieldText(const DmsField& f, int width) {
     std::string degrees = (f.negative || f.degrees < 0 ? "-" : "") + std::to_string(f.degrees < 0 ? -f.degrees : f.degrees);
     const std::size_t degreeWidth = static_cast<std::size_t>(width) - 6;
     if (degrees.size() < degreeWidth) degrees.insert(0, degreeWidth - degrees.size(), ' ');
-    return degrees + " " + twoDigits(f.minutes) + " " + twoDigits(f.seconds);
+    // Minutes and seconds carry no sign: the degrees do.
+    return degrees + " " + crv::platform::twoDigits(std::abs(f.minutes)) + " " +
+           crv::platform::twoDigits(std::abs(f.seconds));
 }
 
 std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<FieldCut>* cuts) {

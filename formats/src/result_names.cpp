@@ -4,8 +4,11 @@
 #include <stdexcept>
 
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::formats {
+
+using crv::platform::twoDigits;
 
 namespace {
 
@@ -25,11 +28,6 @@ bool numbered(std::string_view name, std::string_view prefix, std::size_t digits
     for (std::size_t i = 0; i < digits; ++i)
         if (!isDecimal(name[prefix.size() + i])) return false;
     return true;
-}
-
-std::string twoDigits(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
 }
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

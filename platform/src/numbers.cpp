@@ -142,6 +142,11 @@ std::vector<std::string_view> splitFreeFormat(std::string_view line) {
     return out;
 }
 
+std::string twoDigits(long long n) {
+    std::string text = std::to_string(n);
+    return text.size() < 2 ? "0" + text : text;
+}
+
 std::string formatFixed(double value, int decimals) {
     char buf[512];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);

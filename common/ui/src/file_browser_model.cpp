@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
@@ -12,6 +11,7 @@
 #include "crv/formats/numbers.h"
 #include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::common::ui {
 
@@ -19,6 +19,7 @@ namespace {
 
 using crv::common::AddBackslash;
 using crv::common::equalsNoCase;
+using crv::platform::twoDigits;
 
 const std::vector<FileType> kResultTypes = {
     {"Report files (*.txt)", "*.txt"},
@@ -41,12 +42,6 @@ const KindSetup kKinds[] = {
      StartFolder::User,
      false},
 };
-
-std::string twoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v % 100);
-    return buf;
-}
 
 bool localTime(std::time_t t, std::tm& out) { return ::localtime_r(&t, &out) != nullptr; }
 
@@ -95,7 +90,7 @@ bool startSortAscending(int kind) { return startSortColumn(kind) == BrowserColum
 std::string formatDate(std::time_t t) {
     std::tm tm{};
     if (!localTime(t, tm)) return {};
-    return twoDigits(tm.tm_mon + 1) + "/" + twoDigits(tm.tm_mday) + "/" + twoDigits(tm.tm_year);
+    return twoDigits(tm.tm_mon + 1) + "/" + twoDigits(tm.tm_mday) + "/" + twoDigits(tm.tm_year % 100);
 }
 
 std::string formatDateTime(std::time_t t) {

@@ -53,6 +53,11 @@ std::string_view nextToken(std::string_view& rest, std::string_view delimiters);
 // Free-format splitting: numbers separated by blanks, tabs or commas.
 std::vector<std::string_view> splitFreeFormat(std::string_view line);
 
+// A whole number with at least two characters, as "%02d" prints it: "05",
+// "12", "123", and "-5" (the sign counts as a character). Dates, times,
+// minutes and seconds, and the two-digit numbers in file names.
+std::string twoDigits(long long n);
+
 // "%.*f" without the locale. Negative zero prints as "-0.00" like C does.
 std::string formatFixed(double value, int decimals);
 // Shortest text that reads back to the same double ("0.1", "1e+40").
