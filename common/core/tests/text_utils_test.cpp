@@ -16,6 +16,41 @@ TEST(LastPos, FindsTheLastOccurrenceOneBased) {
     EXPECT_EQ(LastPos("abab", "ab"), 3);
 }
 
+// The lists of files the file browser hands to a run, the report viewer and
+// the plot window: whatever the separators, an empty name is no file, and
+// the names after it are still read.
+TEST(FileList, AnEmptyNameIsNoFile) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* list;
+        Names names;
+    } cases[] = {
+        {"Rfi.txt", {"Rfi.txt"}},
+        {"a.dat|b c.dat", {"a.dat", "b c.dat"}},
+        {"||a.txt|b.txt", {"a.txt", "b.txt"}},
+        {"a.txt||b.txt", {"a.txt", "b.txt"}},
+        {"|a.plt||b.ptx|", {"a.plt", "b.ptx"}},
+        {"a.txt|", {"a.txt"}},
+        {" |a.txt", {" ", "a.txt"}},
+        {"|", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(crv::common::splitFileList(c.list), c.names) << c.list;
+}
+
+// Pairs such as a file dialog's "description|pattern" need every part in its
+// place, empty ones too.
+TEST(SplitAt, KeepsEmptyParts) {
+    using Parts = std::vector<std::string_view>;
+    struct Case {
+        const char* text;
+        Parts parts;
+    } cases[] = {
+        {"a|b", {"a", "b"}}, {"a||b", {"a", "", "b"}}, {"|a|", {"", "a", ""}}, {"", {""}}, {"a", {"a"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(crv::common::splitAt(c.text, '|'), c.parts) << c.text;
+}
+
 TEST(NextToken, SkipsLeadingDelimitersAndConsumesTheOneAfter) {
     std::string text = ",,a,b";
     EXPECT_EQ(NextToken(",", text), "a");

@@ -17,8 +17,6 @@
 
 namespace crv::main {
 
-using crv::formats::NextToken;
-
 using namespace crv::common;
 
 // Marks the controller busy for the length of a command.
@@ -302,10 +300,8 @@ AfterCommand MainController::runFiles(const FileSelection& sel, bool print) {
         if (print && !closePending_) s_.run.PrintResults(output);
     } else {
         lastRun_.reset();  // the folder now holds run folders of several cases
-        std::string files = sel.SelFile;
-        for (;;) {
-            const std::string name = NextToken("|", files);
-            if (name.empty() || closePending_) break;
+        for (const std::string& name : splitFileList(sel.SelFile)) {
+            if (closePending_) break;
             std::string folder = output + runFolderName(name);
             if (auto made = EnsureDirExists(folder); !made) {
                 s_.presenter.present(
