@@ -59,10 +59,7 @@ std::optional<std::string> badPosition(const MapPosition& pos, std::size_t lineI
     return outsideRange("the longitude", pos.longitude, -180, 180, lineIndex);
 }
 
-std::string firstToken(const std::string& line) {
-    std::string t = line;
-    return NextToken(" ", t);
-}
+std::string firstToken(std::string_view line) { return std::string(crv::platform::NextToken(" ", line)); }
 
 // The map files are read whole, within the bound of their layout.
 crv::platform::Expected<std::vector<std::string>> mapLines(const std::string& path, std::size_t maxBytes) {

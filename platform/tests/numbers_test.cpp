@@ -90,7 +90,7 @@ TEST(Numbers, NextTokenSkipsDelimiterRunsAndEatsTheOneThatEndsAToken) {
     };
     for (const auto& c : cases) {
         std::string_view rest = c.text;
-        EXPECT_EQ(nextToken(rest, c.delimiters), c.token) << c.text;
+        EXPECT_EQ(NextToken(c.delimiters, rest), c.token) << c.text;
         EXPECT_EQ(rest, c.rest) << c.text;
     }
 }

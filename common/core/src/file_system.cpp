@@ -90,8 +90,8 @@ std::string NormalizePath(std::string_view path) {
     const bool trailing = s.size() > 1 && s.back() == '/';
     std::string result = s.front() == '/' ? "/" : "";
     std::string_view rest = s;
-    for (std::string_view name = crv::platform::nextToken(rest, "/"); !name.empty();
-         name = crv::platform::nextToken(rest, "/")) {
+    for (std::string_view name = crv::platform::NextToken("/", rest); !name.empty();
+         name = crv::platform::NextToken("/", rest)) {
         const std::string component(name);
         std::string spelled;
         if (component == "." || component == ".." || entryExists(result + component)) {

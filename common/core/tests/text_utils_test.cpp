@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::common {
 
-using crv::formats::NextToken;
 using crv::formats::SplitFields;
+using crv::platform::NextToken;
 namespace {
 
 TEST(LastPos, FindsTheLastOccurrenceOneBased) {
@@ -52,18 +53,18 @@ TEST(SplitAt, KeepsEmptyParts) {
 }
 
 TEST(NextToken, SkipsLeadingDelimitersAndConsumesTheOneAfter) {
-    std::string text = ",,a,b";
+    std::string_view text = ",,a,b";
     EXPECT_EQ(NextToken(",", text), "a");
     EXPECT_EQ(text, "b");
     EXPECT_EQ(NextToken(",", text), "b");
     EXPECT_EQ(text, "");
     EXPECT_EQ(NextToken(",", text), "");
 
-    std::string blanks = "   ";
+    std::string_view blanks = "   ";
     EXPECT_EQ(NextToken(" ", blanks), "");
     EXPECT_EQ(blanks, "");
 
-    std::string several = "12|34: 5";
+    std::string_view several = "12|34: 5";
     EXPECT_EQ(NextToken("|: ", several), "12");
     EXPECT_EQ(NextToken("|: ", several), "34");
     EXPECT_EQ(several, " 5");

@@ -199,11 +199,11 @@ void FileBrowserModel::fill() {
         ::closedir(dir);
     }
 
-    std::string patterns = kindSetup(kind_).types[static_cast<std::size_t>(typeIndex_)].pattern;
+    std::string_view patterns = kindSetup(kind_).types[static_cast<std::size_t>(typeIndex_)].pattern;
     std::vector<bool> taken(names.size(), false);
     int key = 0;
-    for (std::string piece = crv::formats::NextToken(";", patterns); !piece.empty();
-         piece = crv::formats::NextToken(";", patterns)) {
+    for (std::string_view piece = crv::platform::NextToken(";", patterns); !piece.empty();
+         piece = crv::platform::NextToken(";", patterns)) {
         for (std::size_t n = 0; n < names.size(); ++n) {
             if (taken[n] || !crv::common::matchesPattern(names[n], piece)) continue;
             const std::string path = selPath_ + names[n];
