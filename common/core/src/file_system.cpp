@@ -59,6 +59,16 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
     return matchFrom(name, pattern);
 }
 
+std::string safeNamePart(std::string_view text, Wildcards wildcards) {
+    std::string out(text);
+    const bool replaceWildcards = wildcards == Wildcards::Replace;
+    for (char& c : out)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || (replaceWildcards && (c == '*' || c == '?')))
+            c = '_';
+    if (out == "." || out == "..") out = std::string(out.size(), '_');
+    return out;
+}
+
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
     std::vector<DirEntry> out;
     const std::string dirPath = folder.empty() ? std::string(".") : std::string(folder);

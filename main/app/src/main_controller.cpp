@@ -320,10 +320,8 @@ std::string runFolderName(const std::string& caseFile) {
     std::string name = caseFile;
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
-    for (char& c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
-    if (name.empty() || name == "." || name == "..") name = "_";
-    return name;
+    if (name.empty() || name == "." || name == "..") return "_";
+    return safeNamePart(name, Wildcards::Keep);
 }
 
 void MainController::ToolsPaths() {

@@ -2,6 +2,7 @@
 #include "crv/binding/run_sequence.h"
 #include "crv/common/data_file_upgrade.h"
 #include "crv/common/error_report.h"
+#include "crv/common/file_descriptions.h"
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
@@ -25,13 +26,6 @@ std::string casesPrefix(std::int16_t cases) {
     if (cases == 0) return "No";
     if (cases == 1) return "One case of";
     return detail::countText(cases) + " cases of";
-}
-
-bool isSearchPlot(const std::string& name) {
-    const auto at = name.find('@');
-    if (at == std::string::npos) return false;
-    const std::string prefix = crv::common::upperAscii(name.substr(0, at + 1));
-    return prefix == "LOC@" || prefix == "NAV@" || prefix == "VOR@" || prefix == "COM@" || prefix == "FM@";
 }
 
 }  // namespace
@@ -174,7 +168,7 @@ void RunController::PrintResults(const std::string& runFolder) {
     }
     std::string plots;
     for (const auto& e : crv::common::FindEntries(folder, "*.plt")) {
-        if (e.isFolder || isSearchPlot(e.name)) continue;
+        if (e.isFolder || crv::common::isSearchFileName(e.name)) continue;
         plots += e.name + "|";
     }
     if (plots.empty()) return;
