@@ -563,7 +563,7 @@ private slots:
         QVERIFY(bytes.find("  5  1  ") != std::string::npos);  // grid type 5
         QVERIFY(bytes.find(" 265 ") != std::string::npos);     // 275 - 10
         const fs::path again = ws.dir / "again.dat";
-        QVERIFY(SaveDataFile(again.string(), *data, dict, data->checkedMark));
+        QVERIFY(writeCaseData(again.string(), *data, dict, data->checkedMark));
         QCOMPARE(readBytes(again), bytes);
 
         // The saved case through the engine, as the main window's Run does.

@@ -315,8 +315,8 @@ Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const Fie
     return lines;
 }
 
-Expected<void> SaveDataFile(const std::string& path, const CaseData& data, const FieldDictionary& dictionary,
-                            bool errorFree) {
+Expected<void> writeCaseData(const std::string& path, const CaseData& data, const FieldDictionary& dictionary,
+                             bool errorFree) {
     auto lines = CaseFileLines(data, dictionary, errorFree);
     if (!lines) return makeError(lines.error());
     auto written = crv::formats::writeCaseFile(path, *lines);
