@@ -36,6 +36,7 @@
 #include "crv/testing/flat_earth.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
+#include "crv/testing/qt/show_active.h"
 
 using crv::testing::RecordingPresenter;
 
@@ -43,16 +44,9 @@ namespace fs = std::filesystem;
 using crv::testing::readBytes;
 using namespace crv::editors;
 using crv::resources::Edition;
+using crv::testing::showActive;
 
 namespace {
-
-void showActive(QWidget& w) {
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
 
 // Keys go where the focus is, as a person's typing does.
 void type(const QString& text) {
