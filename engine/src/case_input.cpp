@@ -277,8 +277,6 @@ void readCaseCopy(const std::string& path, EngineState& s, PatternMarks& marks) 
     readCaseTexts(in, path, s.texts);
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 void readPatterns(EngineState& s, const PatternMarks& marks) {
     const std::string& folder = s.paths.userFolder;
     if (s.navaid.arrayType == 38)
@@ -286,7 +284,7 @@ void readPatterns(EngineState& s, const PatternMarks& marks) {
             readPatternFile(folder + "LocHor.pat", PatternKind::Localizer, s.patterns.localizer, kRoutine);
     for (int n = 1; n <= 25; ++n)
         if (marks.horizontal[static_cast<std::size_t>(n)])
-            readPatternFile(folder + "FmHor" + twoDigits(n) + ".pat", PatternKind::FmHorizontal,
+            readPatternFile(folder + "FmHor" + crv::platform::twoDigits(n) + ".pat", PatternKind::FmHorizontal,
                             s.patterns.fmHorizontal[static_cast<std::size_t>(n)], kRoutine);
     for (int n = 1; n <= 6; ++n)
         if (marks.vertical[static_cast<std::size_t>(n)])

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <span>
 
@@ -55,11 +56,6 @@ private:
     std::span<const char* const> names_;
     std::vector<FieldCut>* cuts_;
 };
-
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v < 0 ? -v : v);
-    return s.size() < 2 ? "0" + s : s;
-}
 
 std::string textOf(std::string_view line, Columns c) {
     return std::string(crv::platform::trimRight(textAt(line, c), " "));
@@ -381,7 +377,9 @@ std::string dmsFieldText(const DmsField& f, int width) {
         (f.negative || f.degrees < 0 ? "-" : "") + std::to_string(f.degrees < 0 ? -f.degrees : f.degrees);
     const std::size_t degreeWidth = static_cast<std::size_t>(width) - 6;
     if (degrees.size() < degreeWidth) degrees.insert(0, degreeWidth - degrees.size(), ' ');
-    return degrees + " " + twoDigits(f.minutes) + " " + twoDigits(f.seconds);
+    // Minutes and seconds carry no sign: the degrees do.
+    return degrees + " " + crv::platform::twoDigits(std::abs(f.minutes)) + " " +
+           crv::platform::twoDigits(std::abs(f.seconds));
 }
 
 std::string writeNavaidLine(const NavaidLine& n, NavaidMark mark, std::vector<FieldCut>* cuts) {

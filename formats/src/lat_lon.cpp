@@ -76,9 +76,10 @@ double ParseLatLon(std::string_view text) {
     }
     // Blank, degree sign (one byte, or its UTF-8 lead and trail), minute and second signs.
     static const std::string delimiters = std::string(" '\"") + '\xB0' + '\xC2';
-    const double d = Val(NextToken(delimiters, s));
-    const double m = Val(NextToken(delimiters, s));
-    const double sec = Val(NextToken(delimiters, s));
+    std::string_view rest = s;
+    const double d = Val(crv::platform::NextToken(delimiters, rest));
+    const double m = Val(crv::platform::NextToken(delimiters, rest));
+    const double sec = Val(crv::platform::NextToken(delimiters, rest));
     return sign * (d + m / 60.0 + sec / 3600.0);
 }
 

@@ -274,13 +274,6 @@ std::int32_t LeadingInt(std::string_view text, bool* found) {
     return value && *value <= kLargest ? static_cast<std::int32_t>(*value) : kLargest;
 }
 
-std::string NextToken(std::string_view delimiters, std::string& text) {
-    std::string_view rest = text;
-    std::string token(crv::platform::nextToken(rest, delimiters));
-    text = std::string(rest);
-    return token;
-}
-
 std::vector<std::string> SplitFields(std::string_view line, std::string_view delimiter, int maxCount) {
     using crv::platform::trimLeft;
     using crv::platform::trimRight;

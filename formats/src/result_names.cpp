@@ -1,8 +1,14 @@
 #include "crv/formats/result_names.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
+
 namespace crv::formats {
+
+using crv::platform::twoDigits;
 
 namespace {
 
@@ -24,9 +30,20 @@ bool numbered(std::string_view name, std::string_view prefix, std::size_t digits
     return true;
 }
 
-std::string twoDigits(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool containsNoCase(std::string_view text, std::string_view part) {
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [](char a, char b) { return upperAscii(a) == upperAscii(b); }) != text.end();
+}
+
+// The text after the last ".", upper case; "" without one.
+std::string extensionOf(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    std::string ext(name.substr(dot + 1));
+    for (char& c : ext) c = upperAscii(c);
+    return ext;
 }
 
 bool isInterferencePlotName(std::string_view name) {
@@ -90,6 +107,21 @@ std::string fmHorizontalPatternPlotName(int pattern) { return "FmHorU" + twoDigi
 std::string fmElementPatternPlotName(int element) { return "FmVrt" + twoDigits(element) + ".ptx"; }
 std::string fmUserVerticalPatternPlotName(int n) { return "FmVrtU" + std::to_string(n) + ".ptx"; }
 std::string localizerPatternPlotName(int arrayType) { return "LocHor" + twoDigits(arrayType) + ".ptx"; }
+
+ResultPlotName readResultPlotName(std::string_view name) {
+    if (extensionOf(name) != "PLT" || Mid(name, 3, 1) != "_") return {};
+    const int i = DecodeBase36(Mid(name, 1, 2));
+    if (i < 1) return {};
+    for (const char* kind : {"A2B2", "A2.", "B2.", "A1."})
+        if (containsNoCase(name, kind)) return {std::string(kind, kind[2] == '.' ? 2 : 4), {i}};
+    if (Mid(name, 6, 1) != "_") return {};
+    const int j = DecodeBase36(Mid(name, 4, 2));
+    if (j < 1) return {};
+    if (Mid(name, 7, 2) == "__") return {"B1", {i, j}};
+    const int k = DecodeBase36(Mid(name, 7, 2));
+    if (k < 1) return {};
+    return {"B1", {i, j, k}};
+}
 
 bool isRunResultName(std::string_view name) {
     for (const char* fixed : {kReportName, kGroundReportName, kReceiverPointFileName, kCoarsePointFileName,

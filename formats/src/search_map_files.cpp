@@ -91,10 +91,7 @@ std::vector<std::string> caseLineTexts(std::string_view line, CaseLineKind kind)
     return texts;
 }
 
-std::string firstToken(const std::string& line) {
-    std::string t = line;
-    return NextToken(" ", t);
-}
+std::string firstToken(std::string_view line) { return std::string(crv::platform::NextToken(" ", line)); }
 
 // The map files are read whole, within the bound of their layout.
 crv::platform::Expected<std::vector<std::string>> mapLines(const std::string& path, std::size_t maxBytes) {

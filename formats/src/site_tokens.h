@@ -10,8 +10,8 @@ namespace crv::formats::detail {
 
 inline std::vector<std::string> blankTokens(std::string_view line) {
     std::vector<std::string> out;
-    for (auto token = crv::platform::nextToken(line, " \t"); !token.empty();
-         token = crv::platform::nextToken(line, " \t"))
+    for (auto token = crv::platform::NextToken(" \t", line); !token.empty();
+         token = crv::platform::NextToken(" \t", line))
         out.emplace_back(token);
     return out;
 }

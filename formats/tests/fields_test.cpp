@@ -154,9 +154,10 @@ TEST(Tokens, NextTokenAndTheFreeFormatSplitAgree) {
     const std::string delimiters = " \t,\r\n";
     for (const std::string line : {" 1, 2,,3\t 4.5 ", "", " , ", "7", "1\r\n", "a,b,,c"}) {
         std::vector<std::string> byToken;
-        std::string rest = line;
-        for (std::string t = NextToken(delimiters, rest); !t.empty(); t = NextToken(delimiters, rest))
-            byToken.push_back(t);
+        std::string_view rest = line;
+        for (std::string_view t = crv::platform::NextToken(delimiters, rest); !t.empty();
+             t = crv::platform::NextToken(delimiters, rest))
+            byToken.emplace_back(t);
         std::vector<std::string> bySplit;
         for (auto f : crv::platform::splitFreeFormat(line)) bySplit.emplace_back(f);
         EXPECT_EQ(byToken, bySplit) << line;

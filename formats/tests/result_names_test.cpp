@@ -122,3 +122,36 @@ TEST(ResultNames, NoOtherNameIsAResultName) {
     };
     for (const char* name : names) EXPECT_FALSE(isRunResultName(name)) << '"' << name << '"';
 }
+
+// The file browser reads the stations back from any plot name a run writes,
+// and from the same names in other letter cases; a name whose code is 0 or
+// not base-36 names no station.
+TEST(ResultNames, PlotNamesReadBackToTheirStations) {
+    struct Case {
+        std::string name, kind;
+        std::vector<int> stations;
+    } cases[] = {
+        {a2PlotName(1, false), "A2", {1}},
+        {a2PlotName(36, true), "A2B2", {36}},
+        {b2PlotName(1295), "B2", {1295}},
+        {b1TwoSignalPlotName(2, 3), "B1", {2, 3}},
+        {b1ThreeSignalPlotName(1, 2, 71), "B1", {1, 2, 71}},
+        {"0a____a2.PLT", "A2", {10}},
+        {"01____A1.plt", "A1", {1}},
+        {"zz_0b___.Plt", "B1", {1295, 11}},
+        {"00____A2.plt", "", {}},
+        {"01_00___.plt", "", {}},
+        {"01_02_00.plt", "", {}},
+        {"1_____A2.plt", "", {}},
+        {"01____A2.txt", "", {}},
+        {"01A___A2.plt", "", {}},
+        {"01_02X__.plt", "", {}},
+        {"Rfi.plt", "", {}},
+        {"", "", {}},
+    };
+    for (const auto& c : cases) {
+        const ResultPlotName plot = readResultPlotName(c.name);
+        EXPECT_EQ(plot.kind, c.kind) << c.name;
+        EXPECT_EQ(plot.stations, c.stations) << c.name;
+    }
+}

@@ -21,8 +21,9 @@ inline std::string describeFileKind(mode_t mode) {
     return "not a regular file";
 }
 
-// The folder of PATH as messages name it: "." for a bare name, "/" at the top.
-inline std::string folderOf(const std::string& path) {
+// The folder of PATH as a path of its own, as messages name it and stat
+// takes it: no "/" at its end, "." for a bare name, "/" at the top.
+inline std::string folderPathOf(const std::string& path) {
     std::string folder = splitPath(path).folder;
     if (folder.empty()) return ".";
     if (folder.size() > 1) folder.pop_back();

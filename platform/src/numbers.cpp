@@ -123,23 +123,28 @@ std::optional<long long> parseInteger(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string_view nextToken(std::string_view& rest, std::string_view delimiters) {
-    const auto start = rest.find_first_not_of(delimiters);
+std::string_view NextToken(std::string_view delimiters, std::string_view& text) {
+    const auto start = text.find_first_not_of(delimiters);
     if (start == std::string_view::npos) {
-        rest = {};
+        text = {};
         return {};
     }
-    const auto stop = rest.find_first_of(delimiters, start);
-    const std::string_view token = rest.substr(start, stop == std::string_view::npos ? stop : stop - start);
-    rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop + 1);
+    const auto stop = text.find_first_of(delimiters, start);
+    const std::string_view token = text.substr(start, stop == std::string_view::npos ? stop : stop - start);
+    text = stop == std::string_view::npos ? std::string_view() : text.substr(stop + 1);
     return token;
 }
 
 std::vector<std::string_view> splitFreeFormat(std::string_view line) {
     std::vector<std::string_view> out;
-    for (std::string_view token = nextToken(line, " \t,\r\n"); !token.empty(); token = nextToken(line, " \t,\r\n"))
+    for (std::string_view token = NextToken(" \t,\r\n", line); !token.empty(); token = NextToken(" \t,\r\n", line))
         out.push_back(token);
     return out;
+}
+
+std::string twoDigits(long long n) {
+    std::string text = std::to_string(n);
+    return text.size() < 2 ? "0" + text : text;
 }
 
 std::string formatFixed(double value, int decimals) {

@@ -39,7 +39,7 @@ Error refusal(WriteMode mode, const std::string& path, const std::string& reason
 // to is no file that "could not be created").
 Error temporaryRefused(WriteMode mode, const std::string& path, const std::string& reason) {
     return makeError((mode == WriteMode::Extend ? "Could not append to " : "Could not write ") + path +
-                     ": the temporary file beside it could not be created in " + folderOf(path) + ": " + reason);
+                     ": the temporary file beside it could not be created in " + folderPathOf(path) + ": " + reason);
 }
 
 // What an open for writing that failed ran into, in words a user can act on.

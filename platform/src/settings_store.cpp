@@ -185,7 +185,7 @@ Expected<std::string> writeTarget(const std::string& path) {
                 return refuse(current == path ? std::strerror(errno) : current + ": " + std::strerror(errno));
             if (current == path) return current;  // no file yet: made with its folders
             struct stat folder {};
-            if (::stat(folderOf(current).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+            if (::stat(folderPathOf(current).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
                 return refuse("it is a symbolic link to " + current + ", in a folder that does not exist");
             return current;
         }
@@ -201,7 +201,7 @@ Expected<std::string> writeTarget(const std::string& path) {
             return refuse(current + ": " + (n < 0 ? std::strerror(errno) : "the link changed while it was read"));
         to.resize(static_cast<std::size_t>(n));
         if (to.empty()) return refuse(current + ": an empty symbolic link");
-        if (to.front() != '/' && current.find('/') != std::string::npos) to = folderOf(current) + "/" + to;
+        if (to.front() != '/' && current.find('/') != std::string::npos) to = folderPathOf(current) + "/" + to;
         current = to;
     }
 }

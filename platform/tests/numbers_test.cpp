@@ -90,7 +90,7 @@ TEST(Numbers, NextTokenSkipsDelimiterRunsAndEatsTheOneThatEndsAToken) {
     };
     for (const auto& c : cases) {
         std::string_view rest = c.text;
-        EXPECT_EQ(nextToken(rest, c.delimiters), c.token) << c.text;
+        EXPECT_EQ(NextToken(c.delimiters, rest), c.token) << c.text;
         EXPECT_EQ(rest, c.rest) << c.text;
     }
 }
@@ -101,6 +101,30 @@ TEST(Numbers, Formatting) {
     EXPECT_EQ(formatFixed(2.5, 0), "2");  // as printf: halves to even on the binary value
     EXPECT_EQ(formatShortest(0.1), "0.1");
     EXPECT_EQ(formatShortest(45.96266555786133f), "45.962666");
+}
+
+// Five copies of this helper printed two digits in three ways; the table
+// holds what each gave and where the callers can reach. They agree on every
+// value a caller passes: 0 to 99 (minutes, seconds, months, days, hours,
+// pattern numbers 1 to 25, element types 0 to 57, array types), years and
+// other dates cut to their last two digits by the caller first, and
+// minutes and seconds made positive by the case file first. They differed
+// only on negatives no caller passes ("%02d" and the result names gave "-5",
+// the engine's pattern names "0-5"); the one helper prints as "%02d" does.
+TEST(Numbers, TwoDigitsPrintsAsPercent02d) {
+    struct Case {
+        long long n;
+        const char* expected;
+    } cases[] = {
+        {0, "00"},  {5, "05"},    {9, "09"},      {10, "10"}, {59, "59"},
+        {99, "99"}, {126, "126"}, {2024, "2024"}, {-5, "-5"}, {-50, "-50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(twoDigits(c.n), c.expected) << c.n;
+    for (int n = -200; n <= 200; ++n) {
+        char printed[16];
+        std::snprintf(printed, sizeof printed, "%02d", n);
+        EXPECT_EQ(twoDigits(n), printed);
+    }
 }
 
 TEST(Numbers, IndependentOfTheProcessLocale) {

@@ -10,14 +10,15 @@
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 #include "crv/platform/temp_folder.h"
 
 namespace crv::common {
 
 using crv::formats::leftSet;
-using crv::formats::NextToken;
 using crv::formats::toInt16;
 using crv::formats::Val;
+using crv::platform::NextToken;
 
 using crv::platform::Expected;
 using crv::platform::SettingsStore;
@@ -184,7 +185,7 @@ std::string formatPlotColors(const PlotColorTable& colors) {
 
 PlotColorTable parsePlotColors(std::string_view text) {
     PlotColorTable colors{};
-    std::string rest(text);
+    std::string_view rest = text;
     for (auto& colour : colors) colour = parseHexColor(NextToken(",", rest));
     return colors;
 }

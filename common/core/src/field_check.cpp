@@ -11,12 +11,12 @@
 
 namespace crv::common {
 
-using crv::formats::formatDecimal;
 using crv::formats::FormatField;
 using crv::formats::formatGeneral;
 using crv::formats::FormatLatLon;
 using crv::formats::ParseLatLon;
 using crv::formats::singleToDouble;
+using crv::platform::twoDigits;
 
 namespace {
 
@@ -26,8 +26,6 @@ bool readNumber(const std::string& s, int& value, std::size_t& pos) {
     while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 4) value = value * 10 + (s[pos++] - '0');
     return pos > start;
 }
-
-std::string twoDigits(int v) { return formatDecimal(v % 100, 0, 2); }
 
 }  // namespace
 
@@ -100,7 +98,7 @@ bool ValidateField(FieldCheck& field, MessagePresenter& presenter) {
                 field.control->setText(s);
                 break;
             }
-            field.control->setText(twoDigits(month) + "/" + twoDigits(day) + "/" + twoDigits(year));
+            field.control->setText(twoDigits(month) + "/" + twoDigits(day) + "/" + twoDigits(year % 100));
             break;
         }
         case kFieldLatLon: {

@@ -10,7 +10,6 @@
 
 namespace crv::common {
 
-using crv::formats::DecodeBase36;
 using crv::formats::formatDecimal;
 using crv::formats::FormatField;
 using crv::formats::Mid;
@@ -27,24 +26,6 @@ std::string formatFrequency(double mhz) {
     std::string text = formatDecimal(mhz, 3);
     while (text.size() >= 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
     return text;
-}
-
-// The stations a result plot name codes, as 1 to 3 indices; empty when the
-// name is not a result plot name or a code is below 1.
-std::vector<int> plotStations(std::string_view name) {
-    if (extensionOf(name) != "PLT" || Mid(name, 3, 1) != "_") return {};
-    const int i = DecodeBase36(Mid(name, 1, 2));
-    if (i < 1) return {};
-    if (containsNoCase(name, "A2B2") || containsNoCase(name, "A2.") || containsNoCase(name, "B2.") ||
-        containsNoCase(name, "A1."))
-        return {i};
-    if (Mid(name, 6, 1) != "_") return {};
-    const int j = DecodeBase36(Mid(name, 4, 2));
-    if (j < 1) return {};
-    if (Mid(name, 7, 2) == "__") return {i, j};
-    const int k = DecodeBase36(Mid(name, 7, 2));
-    if (k < 1) return {};
-    return {i, j, k};
 }
 
 // Longest line the file browser reads of a site file: its description is
@@ -78,7 +59,7 @@ bool isSearchFileName(std::string_view name) {
 void ReadStationNames(StationTables& tables, const std::string& folder) {
     tables = StationTables{};
     std::optional<std::vector<crv::formats::CaseStation>> stations;
-    const std::string path = findFile(AddBackslash(folder), "Rfi.plt");
+    const std::string path = findFile(AddBackslash(folder), crv::formats::kCaseCopyName);
     if (!path.empty())
         if (auto file = crv::formats::readCaseFile(path)) stations = crv::formats::caseStations(*file);
     if (!stations) {
@@ -114,33 +95,26 @@ std::string DescribeFile(std::string_view name, const StationTables& tables) {
     if (ext == "PTS") return "Receiver Test Points";
     if (ext == "PTX") return "Antenna Radiation Pattern";
     if (ext == "PLX") return "Simulation Rcvr Locations";
-    if (equalsNoCase(name, "Rfi.plt")) return "Simulation RF Sources";
-    if (equalsNoCase(name, "Rfi.txt")) return "Simulation Report";
+    if (equalsNoCase(name, crv::formats::kCaseCopyName)) return "Simulation RF Sources";
+    if (equalsNoCase(name, crv::formats::kReportName)) return "Simulation Report";
     if (containsNoCase(name, "nav@")) return "Navaids near " + Mid(name, 5, 4);
     if (containsNoCase(name, "loc@")) return "Localizers near " + Mid(name, 5, 4);
     if (containsNoCase(name, "vor@")) return "VOR facilities near " + Mid(name, 5, 4);
     if (containsNoCase(name, "com@")) return "COM facilities near " + Mid(name, 5, 4);
     if (containsNoCase(name, "fm@")) return "RF Sources near " + Mid(name, 4, 3);
-    const auto stations = plotStations(name);
-    if (stations.empty()) return {};
-    auto station = [&](int i) { return tables.StationNames[static_cast<std::size_t>(i)]; };
-    if (stations.size() == 1) {
-        const int i = stations[0];
-        if (containsNoCase(name, "A2B2")) return "A2B2: " + station(i);
-        if (containsNoCase(name, "A2.")) return "A2: " + station(i);
-        if (containsNoCase(name, "B2.")) return "B2: " + station(i);
-        return "A1: " + station(i);
-    }
-    std::string text = "B1: " + station(stations[0]);
-    for (std::size_t n = 1; n < stations.size(); ++n) text += ", " + station(stations[n]);
+    const auto plot = crv::formats::readResultPlotName(name);
+    if (plot.stations.empty()) return {};
+    std::string text = plot.kind + ": ";
+    for (std::size_t n = 0; n < plot.stations.size(); ++n)
+        text += (n ? ", " : "") + tables.StationNames[static_cast<std::size_t>(plot.stations[n])];
     return text;
 }
 
 std::string FileToolTip(const std::string& folder, std::string_view name, const StationTables& tables) {
     const std::string ext = extensionOf(name);
     if (ext == "PAT" || ext == "PTS" || ext == "CAL") return firstLineOf(AddBackslash(folder) + std::string(name));
-    if (ext != "PLT" || isSearchFileName(name) || equalsNoCase(name, "Rfi.plt")) return {};
-    const auto stations = plotStations(name);
+    if (ext != "PLT" || isSearchFileName(name) || equalsNoCase(name, crv::formats::kCaseCopyName)) return {};
+    const auto stations = crv::formats::readResultPlotName(name).stations;
     std::string text;
     for (std::size_t n = 0; n < stations.size(); ++n) {
         if (n) text += ",  ";

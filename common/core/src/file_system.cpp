@@ -59,6 +59,16 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
     return matchFrom(name, pattern);
 }
 
+std::string safeNamePart(std::string_view text, Wildcards wildcards) {
+    std::string out(text);
+    const bool replaceWildcards = wildcards == Wildcards::Replace;
+    for (char& c : out)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || (replaceWildcards && (c == '*' || c == '?')))
+            c = '_';
+    if (out == "." || out == "..") out = std::string(out.size(), '_');
+    return out;
+}
+
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
     std::vector<DirEntry> out;
     const std::string dirPath = folder.empty() ? std::string(".") : std::string(folder);
@@ -90,8 +100,8 @@ std::string NormalizePath(std::string_view path) {
     const bool trailing = s.size() > 1 && s.back() == '/';
     std::string result = s.front() == '/' ? "/" : "";
     std::string_view rest = s;
-    for (std::string_view name = crv::platform::nextToken(rest, "/"); !name.empty();
-         name = crv::platform::nextToken(rest, "/")) {
+    for (std::string_view name = crv::platform::NextToken("/", rest); !name.empty();
+         name = crv::platform::NextToken("/", rest)) {
         const std::string component(name);
         std::string spelled;
         if (component == "." || component == ".." || entryExists(result + component)) {

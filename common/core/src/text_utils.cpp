@@ -23,6 +23,23 @@ std::string RemoveBackslash(std::string_view path) {
     return std::string(path);
 }
 
+std::vector<std::string_view> splitAt(std::string_view text, char delimiter) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto at = text.find(delimiter);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+std::vector<std::string> splitFileList(std::string_view list) {
+    std::vector<std::string> names;
+    for (std::string_view name : splitAt(list, '|'))
+        if (!name.empty()) names.emplace_back(name);
+    return names;
+}
+
 namespace {
 
 // True when a cut at `at` would split a character of a name: the text is

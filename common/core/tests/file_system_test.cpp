@@ -11,6 +11,31 @@ namespace {
 
 using testing::ScratchFolder;
 
+// Name parts from a navaid's identifier (search files) and from a case
+// file's name (run folders): the same safe characters, the wildcards kept
+// only for the case's own name.
+TEST(SafeNamePart, ReplacesWhatNoNameMayHold) {
+    struct Case {
+        const char* text;
+        const char* replaced;
+        const char* kept;
+    } cases[] = {
+        {"IABC", "IABC", "IABC"},
+        {"A B", "A B", "A B"},
+        {"A/B\\C", "A_B_C", "A_B_C"},
+        {"a\tb\x7f", "a_b\x7f", "a_b\x7f"},
+        {"a*b?", "a_b_", "a*b?"},
+        {".", "_", "_"},
+        {"..", "__", "__"},
+        {"...", "...", "..."},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(safeNamePart(c.text), c.replaced) << c.text;
+        EXPECT_EQ(safeNamePart(c.text, Wildcards::Keep), c.kept) << c.text;
+    }
+}
+
 TEST(MatchesPattern, IgnoresLetterCase) {
     EXPECT_TRUE(matchesPattern("RFI.PLT", "*.plt"));
     EXPECT_TRUE(matchesPattern("Rfi.plt", "rfi.plt"));

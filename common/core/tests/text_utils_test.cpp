@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 #include "crv/formats/numbers.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::common {
 
-using crv::formats::NextToken;
 using crv::formats::SplitFields;
+using crv::platform::NextToken;
 namespace {
 
 TEST(LastPos, FindsTheLastOccurrenceOneBased) {
@@ -16,19 +17,54 @@ TEST(LastPos, FindsTheLastOccurrenceOneBased) {
     EXPECT_EQ(LastPos("abab", "ab"), 3);
 }
 
+// The lists of files the file browser hands to a run, the report viewer and
+// the plot window: whatever the separators, an empty name is no file, and
+// the names after it are still read.
+TEST(FileList, AnEmptyNameIsNoFile) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* list;
+        Names names;
+    } cases[] = {
+        {"Rfi.txt", {"Rfi.txt"}},
+        {"a.dat|b c.dat", {"a.dat", "b c.dat"}},
+        {"||a.txt|b.txt", {"a.txt", "b.txt"}},
+        {"a.txt||b.txt", {"a.txt", "b.txt"}},
+        {"|a.plt||b.ptx|", {"a.plt", "b.ptx"}},
+        {"a.txt|", {"a.txt"}},
+        {" |a.txt", {" ", "a.txt"}},
+        {"|", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(crv::common::splitFileList(c.list), c.names) << c.list;
+}
+
+// Pairs such as a file dialog's "description|pattern" need every part in its
+// place, empty ones too.
+TEST(SplitAt, KeepsEmptyParts) {
+    using Parts = std::vector<std::string_view>;
+    struct Case {
+        const char* text;
+        Parts parts;
+    } cases[] = {
+        {"a|b", {"a", "b"}}, {"a||b", {"a", "", "b"}}, {"|a|", {"", "a", ""}}, {"", {""}}, {"a", {"a"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(crv::common::splitAt(c.text, '|'), c.parts) << c.text;
+}
+
 TEST(NextToken, SkipsLeadingDelimitersAndConsumesTheOneAfter) {
-    std::string text = ",,a,b";
+    std::string_view text = ",,a,b";
     EXPECT_EQ(NextToken(",", text), "a");
     EXPECT_EQ(text, "b");
     EXPECT_EQ(NextToken(",", text), "b");
     EXPECT_EQ(text, "");
     EXPECT_EQ(NextToken(",", text), "");
 
-    std::string blanks = "   ";
+    std::string_view blanks = "   ";
     EXPECT_EQ(NextToken(" ", blanks), "");
     EXPECT_EQ(blanks, "");
 
-    std::string several = "12|34: 5";
+    std::string_view several = "12|34: 5";
     EXPECT_EQ(NextToken("|: ", several), "12");
     EXPECT_EQ(NextToken("|: ", several), "34");
     EXPECT_EQ(several, " 5");

@@ -12,24 +12,16 @@
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
+#include "crv/testing/qt/show_active.h"
 
 using crv::common::ui::FieldEdit;
 using crv::common::ui::LatLonEdit;
 using crv::testing::RecordingPresenter;
+using crv::testing::showActive;
 
 namespace {
 
 const QString deg = QString(QChar(0xB0));
-
-// A bare X server has no window manager to activate a new window; focus
-// rules need an active one, so the test asks for it itself.
-void showActive(QWidget& w) {
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
 
 crv::common::FieldCheck check(std::int32_t kind, float min = 0, float max = 0, std::int16_t width = 0,
                               std::int16_t decimals = 0) {

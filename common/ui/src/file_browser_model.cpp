@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
+#include "crv/platform/numbers.h"
 
 namespace crv::common::ui {
 
@@ -18,6 +19,7 @@ namespace {
 
 using crv::common::AddBackslash;
 using crv::common::equalsNoCase;
+using crv::platform::twoDigits;
 
 const std::vector<FileType> kResultTypes = {
     {"Report files (*.txt)", "*.txt"},
@@ -40,12 +42,6 @@ const KindSetup kKinds[] = {
      StartFolder::User,
      false},
 };
-
-std::string twoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v % 100);
-    return buf;
-}
 
 bool localTime(std::time_t t, std::tm& out) { return ::localtime_r(&t, &out) != nullptr; }
 
@@ -94,7 +90,7 @@ bool startSortAscending(int kind) { return startSortColumn(kind) == BrowserColum
 std::string formatDate(std::time_t t) {
     std::tm tm{};
     if (!localTime(t, tm)) return {};
-    return twoDigits(tm.tm_mon + 1) + "/" + twoDigits(tm.tm_mday) + "/" + twoDigits(tm.tm_year);
+    return twoDigits(tm.tm_mon + 1) + "/" + twoDigits(tm.tm_mday) + "/" + twoDigits(tm.tm_year % 100);
 }
 
 std::string formatDateTime(std::time_t t) {
@@ -203,11 +199,11 @@ void FileBrowserModel::fill() {
         ::closedir(dir);
     }
 
-    std::string patterns = kindSetup(kind_).types[static_cast<std::size_t>(typeIndex_)].pattern;
+    std::string_view patterns = kindSetup(kind_).types[static_cast<std::size_t>(typeIndex_)].pattern;
     std::vector<bool> taken(names.size(), false);
     int key = 0;
-    for (std::string piece = crv::formats::NextToken(";", patterns); !piece.empty();
-         piece = crv::formats::NextToken(";", patterns)) {
+    for (std::string_view piece = crv::platform::NextToken(";", patterns); !piece.empty();
+         piece = crv::platform::NextToken(";", patterns)) {
         for (std::size_t n = 0; n < names.size(); ++n) {
             if (taken[n] || !crv::common::matchesPattern(names[n], piece)) continue;
             const std::string path = selPath_ + names[n];
@@ -263,7 +259,7 @@ void FileBrowserModel::sortItems() {
     rfiTxtRow_ = -1;
     if (kind_ == 3) {
         for (std::size_t i = 0; i < items_.size(); ++i)
-            if (equalsNoCase(items_[i].name, "Rfi.txt")) {
+            if (equalsNoCase(items_[i].name, crv::formats::kReportName)) {
                 rfiTxtRow_ = static_cast<int>(i);
                 break;
             }

@@ -26,7 +26,7 @@ auto flagOf(State& s, int db) {
     return db == 0 ? &s.UseFCCDB : db == 1 ? &s.UseQVADB : &s.UseCOMDB;
 }
 template <class State>
-auto folderOf(State& s, int i) {
+auto folderField(State& s, int i) {
     return i == 3 ? &s.DataFolder : i == 4 ? &s.OutputFolder : &s.UserFolder;
 }
 
@@ -45,7 +45,7 @@ PathsModel::PathsModel(crv::common::AppState& state, Exists exists) : state_(sta
         use_[static_cast<std::size_t>(db)] = flag != 0;
         enabled_[static_cast<std::size_t>(db)] = present;
     }
-    for (int i = kDatabaseCount; i < kPathCount; ++i) paths_[static_cast<std::size_t>(i)] = RemoveBackslash(*folderOf(state_, i));
+    for (int i = kDatabaseCount; i < kPathCount; ++i) paths_[static_cast<std::size_t>(i)] = RemoveBackslash(*folderField(state_, i));
 }
 
 std::string PathsModel::frameCaption(int i) { return i >= 0 && i < kPathCount ? kCaptions[i] : ""; }
@@ -101,7 +101,7 @@ bool PathsModel::accept(crv::platform::SettingsStore& store, crv::common::Recent
         *databaseOf(state_, db) = path(db);
         *flagOf(state_, db) = useFlag(db) ? 1 : 0;
     }
-    for (int i = kDatabaseCount; i < kPathCount; ++i) *folderOf(state_, i) = AddBackslash(path(i));
+    for (int i = kDatabaseCount; i < kPathCount; ++i) *folderField(state_, i) = AddBackslash(path(i));
     // Saved when anything of the group differs from what the file was last
     // given: this dialog's changes, or a change whose save failed (made in
     // this dialog before it was cancelled, or elsewhere).

@@ -36,6 +36,7 @@
 #include "crv/testing/flat_earth.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
+#include "crv/testing/qt/show_active.h"
 
 using crv::testing::RecordingPresenter;
 
@@ -43,16 +44,9 @@ namespace fs = std::filesystem;
 using crv::testing::readBytes;
 using namespace crv::editors;
 using crv::resources::Edition;
+using crv::testing::showActive;
 
 namespace {
-
-void showActive(QWidget& w) {
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
 
 // Keys go where the focus is, as a person's typing does.
 void type(const QString& text) {
@@ -563,7 +557,7 @@ private slots:
         QVERIFY(bytes.find("  5  1  ") != std::string::npos);  // grid type 5
         QVERIFY(bytes.find(" 265 ") != std::string::npos);     // 275 - 10
         const fs::path again = ws.dir / "again.dat";
-        QVERIFY(SaveDataFile(again.string(), *data, dict, data->checkedMark));
+        QVERIFY(writeCaseData(again.string(), *data, dict, data->checkedMark));
         QCOMPARE(readBytes(again), bytes);
 
         // The saved case through the engine, as the main window's Run does.

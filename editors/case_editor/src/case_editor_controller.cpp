@@ -198,7 +198,7 @@ bool CaseEditorController::writeCase(const std::string& folder, const std::strin
     }
     doc_.setModified(false);
     doc_.setCheckDue(false);
-    auto written = crv::editors::SaveDataFile(folder + file, doc_.caseData(), dictionary_, findings.errorFree);
+    auto written = crv::editors::writeCaseData(folder + file, doc_.caseData(), dictionary_, findings.errorFree);
     if (services_.busy) services_.busy(false);
     rowsDone();
     if (!written) {

@@ -47,11 +47,11 @@ int main() {
                              "  77 38 02", "50.0000", "1378", "13", "0", "30", flags[r] ? "1" : "0", "LIC", "0"});
     const std::string path = (std::filesystem::temp_directory_path() / "crv_case_bench.dat").string();
     const auto t0 = std::chrono::steady_clock::now();
-    const auto saved = SaveDataFile(path, data, dict, true);
+    const auto saved = writeCaseData(path, data, dict, true);
     const auto t1 = std::chrono::steady_clock::now();
     const auto read = LoadDataFile(path, dict);
     const auto t2 = std::chrono::steady_clock::now();
-    std::printf("SaveDataFile, %zu sources: %.1f ms (%s)\n", n,
+    std::printf("writeCaseData, %zu sources: %.1f ms (%s)\n", n,
                 std::chrono::duration<double, std::milli>(t1 - t0).count(), saved ? "ok" : saved.error().c_str());
     std::printf("LoadDataFile, %zu sources: %.1f ms (%s)\n", n,
                 std::chrono::duration<double, std::milli>(t2 - t1).count(), read ? "ok" : read.error().c_str());

@@ -356,8 +356,8 @@ Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const Fie
     return crv::formats::caseFileLines(*content);
 }
 
-Expected<void> SaveDataFile(const std::string& path, const CaseData& data, const FieldDictionary& dictionary,
-                            bool errorFree) {
+Expected<void> writeCaseData(const std::string& path, const CaseData& data, const FieldDictionary& dictionary,
+                             bool errorFree) {
     auto content = caseFileContent(data, dictionary, errorFree);
     if (!content) return makeError(content.error());
     auto written = crv::formats::writeCaseFile(path, *content);

@@ -104,7 +104,7 @@ CaseData CaseDocument::caseData() {
 
 Expected<SaveFindings> CaseDocument::save(const std::string& path) {
     SaveFindings findings = saveChecks();
-    auto written = SaveDataFile(path, caseData(), *dictionary_, findings.errorFree);
+    auto written = writeCaseData(path, caseData(), *dictionary_, findings.errorFree);
     if (!written) return makeError(written.error());
     setModified(false);
     return findings;

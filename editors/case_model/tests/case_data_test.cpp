@@ -62,7 +62,7 @@ std::string roundTrip(const fs::path& path, const fs::path& out, const FieldDict
     if (!data) return {};
     std::string first;
     for (bool mark : {data->checkedMark, !data->checkedMark}) {
-        EXPECT_TRUE(crv::editors::SaveDataFile(out.string(), *data, dict, mark));
+        EXPECT_TRUE(crv::editors::writeCaseData(out.string(), *data, dict, mark));
         const std::string written = readBytes(out);
         if (first.empty()) first = written;
         auto again = crv::editors::LoadDataFile(out.string(), dict);
@@ -73,7 +73,7 @@ std::string roundTrip(const fs::path& path, const fs::path& out, const FieldDict
         EXPECT_EQ(again->navaidPage, data->navaidPage);
         EXPECT_EQ(again->optionsPage, data->optionsPage);
         EXPECT_EQ(again->casePage, data->casePage);
-        EXPECT_TRUE(crv::editors::SaveDataFile(out.string(), *again, dict, mark));
+        EXPECT_TRUE(crv::editors::writeCaseData(out.string(), *again, dict, mark));
         EXPECT_EQ(readBytes(out), written);
     }
     return first;
@@ -160,7 +160,7 @@ TEST_F(CaseFileTest, WritesTheColumnsTheTrailerAndTheMark) {
     auto data = crv::editors::LoadDataFile(p.string(), dict);
     ASSERT_TRUE(data) << data.error();
     EXPECT_FALSE(data->checkedMark);
-    ASSERT_TRUE(crv::editors::SaveDataFile(p.string(), *data, dict, true));
+    ASSERT_TRUE(crv::editors::writeCaseData(p.string(), *data, dict, true));
     const std::string bytes = readBytes(p);
     // The case lines come back as they were; the navaid line gains " " Chr(127)
     // at columns 70-71.
@@ -238,7 +238,7 @@ TEST_F(CaseFileTest, TextThatWouldBreakTheLayoutNeverReachesTheFile) {
     // A number wider than its field is refused, never cut.
     CaseData wide = *data;
     wide.navaidPage[5] = "123456";
-    auto r = crv::editors::SaveDataFile(p.string(), wide, dict, true);
+    auto r = crv::editors::writeCaseData(p.string(), wide, dict, true);
     EXPECT_FALSE(r);
     EXPECT_NE(r.error().find("Field Elevation"), std::string::npos) << r.error();
     EXPECT_EQ(readBytes(p), before);
@@ -261,7 +261,7 @@ TEST_F(CaseFileTest, TextThatWouldBreakTheLayoutNeverReachesTheFile) {
         SCOPED_TRACE(c.value);
         CaseData far = *data;
         (c.row ? far.rows[0] : far.navaidPage)[c.field] = c.value;
-        auto refused = crv::editors::SaveDataFile(p.string(), far, dict, false);
+        auto refused = crv::editors::writeCaseData(p.string(), far, dict, false);
         ASSERT_FALSE(refused);
         EXPECT_NE(refused.error().find(c.label), std::string::npos) << refused.error();
         EXPECT_NE(refused.error().find("does not fit"), std::string::npos) << refused.error();
@@ -270,14 +270,14 @@ TEST_F(CaseFileTest, TextThatWouldBreakTheLayoutNeverReachesTheFile) {
 
     CaseData dollars = *data;
     dollars.rows[0][0] = "$$$$X  ";
-    EXPECT_FALSE(crv::editors::SaveDataFile(p.string(), dollars, dict, true));
+    EXPECT_FALSE(crv::editors::writeCaseData(p.string(), dollars, dict, true));
     EXPECT_EQ(readBytes(p), before);
 
     // Control characters become blanks; a long text is cut to its width.
     CaseData texts = *data;
     texts.casePage[0] = "A\tB\rC";
     texts.casePage[1] = std::string(40, 'S');
-    ASSERT_TRUE(crv::editors::SaveDataFile(p.string(), texts, dict, false));
+    ASSERT_TRUE(crv::editors::writeCaseData(p.string(), texts, dict, false));
     EXPECT_NE(readBytes(p).find("\r\n A B C" + std::string(10, ' ') + " " + std::string(25, 'S') + " 03/14/24 30\r\n"),
               std::string::npos);
 }
@@ -289,13 +289,13 @@ TEST_F(CaseFileTest, FailedSaveIsReportedAndKeepsTheFileAndItsPermissions) {
     ::chmod(p.c_str(), 0640);
     auto data = crv::editors::LoadDataFile(p.string(), dict);
     ASSERT_TRUE(data);
-    ASSERT_TRUE(crv::editors::SaveDataFile(p.string(), *data, dict, true));
+    ASSERT_TRUE(crv::editors::writeCaseData(p.string(), *data, dict, true));
     struct stat st {};
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     // No folder to write the temporary file in: reported, never success.
-    auto r = crv::editors::SaveDataFile((dir_ / "missing" / "c.dat").string(), *data, dict, true);
+    auto r = crv::editors::writeCaseData((dir_ / "missing" / "c.dat").string(), *data, dict, true);
     EXPECT_FALSE(r);
     EXPECT_FALSE(r.error().empty());
 }
@@ -325,7 +325,7 @@ TEST_F(CaseFileTest, EngineReadsACaseWrittenByTheModel) {
         ASSERT_TRUE(data);
         const fs::path run = dir_ / "run";
         fs::create_directories(run);
-        ASSERT_TRUE(crv::editors::SaveDataFile((run / "Rfi.plt").string(), *data, dict, true));
+        ASSERT_TRUE(crv::editors::writeCaseData((run / "Rfi.plt").string(), *data, dict, true));
         const fs::path log = dir_ / "readcase.txt";
         const std::string cmd =
             "cd '" + dir_.string() + "' && " + CRV50_EXE + " readcase run >'" + log.string() + "' 2>&1";
@@ -382,7 +382,7 @@ TEST_F(CaseFileTest, PositionsNearTheEquatorKeepTheirSignAndVersionLineEndsAreTo
     writeBytes(p, text);
     auto data = crv::editors::LoadDataFile(p.string(), dict);
     ASSERT_TRUE(data) << data.error();
-    ASSERT_TRUE(crv::editors::SaveDataFile(p.string(), *data, dict, false));
+    ASSERT_TRUE(crv::editors::writeCaseData(p.string(), *data, dict, false));
     const std::string bytes = readBytes(p);
     EXPECT_EQ(bytes.substr(0, 19), "CRV Version 5.0.6\r\n");
     EXPECT_NE(bytes.find(" ABC 275 108.100  -0 20 15   -0 45 40   420"), std::string::npos) << bytes;
@@ -417,7 +417,7 @@ TEST_F(CaseFileTest, EngineRunOnAModelWrittenCaseGivesTheSampleReport) {
         fs::create_directories(dir_ / "orig");
         fs::create_directories(dir_ / "model");
         fs::copy_file(sample, dir_ / "orig" / "Rfi.plt");
-        ASSERT_TRUE(crv::editors::SaveDataFile((dir_ / "model" / "Rfi.plt").string(), *data, dict, true));
+        ASSERT_TRUE(crv::editors::writeCaseData((dir_ / "model" / "Rfi.plt").string(), *data, dict, true));
         for (const char* run : {"orig", "model"}) {
             const std::string cmd =
                 "cd '" + dir_.string() + "' && " + CRV50_EXE + " --quiet run " + run + " >/dev/null 2>&1";

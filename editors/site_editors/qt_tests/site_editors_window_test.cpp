@@ -26,11 +26,13 @@
 #include "crv/testing/files.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
+#include "crv/testing/qt/show_active.h"
 #include "fake_host.h"
 
 using namespace crv::editors;
 using crv::common::MessageAnswer;
 using test::FakeHost;
+using crv::testing::showActive;
 
 namespace {
 void snap(QWidget& w, const char* name) {
@@ -43,15 +45,6 @@ void typeInCell(CellEditing& cells, const QString& text) {
     e->selectAll();
     QTest::keyClicks(e, text);
     QTest::keyClick(e, Qt::Key_Return);
-}
-// A bare X server has no window manager to activate a window; focus needs an
-// active one, so the test asks for it itself.
-void showActive(QWidget& w) {
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 // One character as a keyboard sends it: QTest types only ASCII.
 void typeChar(QWidget* w, char16_t u) {

@@ -1,6 +1,7 @@
 #include "editor_steps.h"
 
 #include <exception>
+#include <utility>
 
 #include "crv/platform/text_file.h"
 #include "text_field.h"
@@ -36,8 +37,9 @@ std::string askWhereToSave(SiteEditorHost& host, const FileDialogRequest& reques
 }
 
 void followChosenFile(SiteEditorHost& host, const std::string& path, std::string& fileTitle) {
-    fileTitle = nameOf(path);
-    host.state().UserFolder = folderOf(path);
+    auto [folder, name] = crv::platform::splitPath(path);
+    fileTitle = std::move(name);
+    host.state().UserFolder = std::move(folder);  // ends in "/"
     host.savePaths();
 }
 

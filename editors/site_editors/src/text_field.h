@@ -17,8 +17,7 @@ inline bool checkText(std::string& text, common::FieldCheck record, common::Mess
     return valid;
 }
 
-// The folder (ending in "/") and the name of a path.
-inline std::string folderOf(const std::string& path) { return crv::platform::splitPath(path).folder; }
+// The name of a path, without its folder.
 inline std::string nameOf(const std::string& path) { return crv::platform::splitPath(path).name; }
 
 }  // namespace crv::editors::detail

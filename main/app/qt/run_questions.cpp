@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "crv/common/text_utils.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/main/dialogs/qt/frm_srch_par.h"
@@ -19,15 +20,13 @@ void QtRunQuestions::GetParams(bool backCrs, std::int16_t& svType, float& srchRa
 std::string qtFilterOf(const std::string& filter) {
     // Pairs of "description|pattern"; Qt shows the descriptions, which hold the patterns.
     std::string out;
-    std::size_t pos = 0;
     bool description = true;
-    while (pos <= filter.size()) {
-        const auto bar = filter.find('|', pos);
-        const std::string part = filter.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
-        if (description && !part.empty()) out += (out.empty() ? "" : ";;") + part;
+    for (std::string_view part : crv::common::splitAt(filter, '|')) {
+        if (description && !part.empty()) {
+            if (!out.empty()) out += ";;";
+            out += part;
+        }
         description = !description;
-        if (bar == std::string::npos) break;
-        pos = bar + 1;
     }
     return out;
 }

@@ -83,7 +83,7 @@ class WorkflowE2E : public QObject {
             const std::string path = program->state.DataFolder + program->state.CaseFile;
             auto data = crv::editors::LoadDataFile(path, dictionary);
             QVERIFY2(data.has_value(), data.has_value() ? "" : data.error().c_str());
-            auto saved = crv::editors::SaveDataFile(path, *data, dictionary, true);
+            auto saved = crv::editors::writeCaseData(path, *data, dictionary, true);
             QVERIFY2(saved.has_value(), saved.has_value() ? "" : saved.error().c_str());
             result = 2;
         };

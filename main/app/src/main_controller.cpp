@@ -18,8 +18,6 @@
 
 namespace crv::main {
 
-using crv::formats::NextToken;
-
 using namespace crv::common;
 
 // Marks the controller busy for the length of a command.
@@ -306,10 +304,8 @@ AfterCommand MainController::runFiles(const FileSelection& sel, bool print) {
         if (print && !closePending_) s_.run.PrintResults(output);
     } else {
         lastRun_.reset();  // the folder now holds run folders of several cases
-        std::string files = sel.SelFile;
-        for (;;) {
-            const std::string name = NextToken("|", files);
-            if (name.empty() || closePending_) break;
+        for (const std::string& name : splitFileList(sel.SelFile)) {
+            if (closePending_) break;
             std::string folder = output + runFolderName(name);
             if (auto made = EnsureDirExists(folder); !made) {
                 s_.presenter.present(
@@ -328,10 +324,8 @@ std::string runFolderName(const std::string& caseFile) {
     std::string name = caseFile;
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
-    for (char& c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
-    if (name.empty() || name == "." || name == "..") name = "_";
-    return name;
+    if (name.empty() || name == "." || name == "..") return "_";
+    return safeNamePart(name, Wildcards::Keep);
 }
 
 void MainController::ToolsPaths() {

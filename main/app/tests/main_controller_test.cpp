@@ -327,7 +327,13 @@ TEST(MainTexts, RunFolderNames) {
     EXPECT_EQ(runFolderName("a.v2.dat"), "a.v2");
     EXPECT_EQ(runFolderName("noext"), "noext");
     EXPECT_EQ(runFolderName(".."), "_");  // never the folder itself or its parent
+    EXPECT_EQ(runFolderName("...dat"), "_");
+    EXPECT_EQ(runFolderName(".dat"), ".dat");
     EXPECT_EQ(runFolderName("A/B.dat"), "A_B");
+    EXPECT_EQ(runFolderName("a\tb.dat"), "a_b");
+    // The case's own name, wildcards and all: "a?.dat" and "a_.dat" are two cases.
+    EXPECT_EQ(runFolderName("a?.dat"), "a?");
+    EXPECT_EQ(runFolderName("a*b c.dat"), "a*b c");
 }
 
 // Two programs on one settings file: A changes its options (reports first,

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../tests/facility_lines.h"
 #include "crv/common/ui/qt/button_keys.h"
 #include "crv/common/ui/qt/lat_lon_edit.h"
 #include "crv/common/ui/qt/message_presenter.h"
@@ -35,6 +36,8 @@
 using namespace crv::main;
 using namespace crv::main::qt;
 using crv::common::AppState;
+using crv::main::test::fmLine;
+using crv::main::test::navLine;
 using crv::testing::RecordingPresenter;
 using crv::testing::saveSnapshot;
 using crv::testing::writeLines;
@@ -53,37 +56,11 @@ void focusAndActivate(QDialog& d, QWidget* w) {
     QCoreApplication::processEvents();
 }
 
-std::string fmLine(const std::string& call, const std::string& freq, const std::string& city) {
-    std::string l(90, ' ');
-    l.replace(1, call.size(), call);
-    l.replace(9, 7, freq);
-    l.replace(17, 9, " 39 20 15");
-    l.replace(27, 10, "  77 45 40");
-    l.replace(38, 14, " 50.0000   500");
-    l.replace(53, city.size(), city);
-    l.replace(84, 2, "MD");
-    l.replace(87, 3, "LIC");
-    return l;
-}
-
-std::string navLine(const std::string& id, const std::string& freq, int svType, const std::string& name) {
-    std::string l(136, ' ');
-    l.replace(1, 3, id);
-    l.replace(5, 3, "282");
-    l.replace(9, 7, freq);
-    l.replace(17, 9, " 39 20 15");
-    l.replace(27, 10, "  77 45 40");
-    l.replace(57, 2, " " + std::to_string(svType));
-    l.replace(60, 3, " 25");
-    l.replace(70, 2, " 0");
-    l.replace(73, name.size(), name);
-    l.replace(98, 2, "VA");
-    return l;
-}
-
 NavaidRules insideByName() {
     NavaidRules r;
-    r.CheckNavaidDistance = [](int, double, double, double, const std::string& line) { return line[73] == 'I'; };
+    r.CheckNavaidDistance = [](int, double, double, double, const std::string& line) {
+        return crv::formats::textAt(line, crv::formats::navaid_search_line::name).starts_with("I");
+    };
     r.GetAntennaType = [](const std::string&) { return 0; };
     return r;
 }
@@ -269,8 +246,8 @@ private slots:
         AppState state;
         state.TempFolder = folder();
         const std::string path = folder() + "RfiSrch1.tmp";
-        writeLines(path, {fmLine("WBBB-FM", "101.500", "HAGERSTOWN"), fmLine("WAAA", " 99.100", "FREDERICK"),
-                          fmLine("WCCC", "105.700", "MARTINSBURG")});
+        writeLines(path, {fmLine("WBBB-FM", 101.5, "HAGERSTOWN"), fmLine("WAAA", 99.1, "FREDERICK"),
+                          fmLine("WCCC", 105.7, "MARTINSBURG")});
         pushDialogScript([&](QDialog& d) {
             auto& f = as<frmPropSel>(d);
             saveSnapshot(&f, "main/frmPropSel");
@@ -284,10 +261,10 @@ private slots:
         frmPropSel::SelectProponent(nullptr, state, presenter, canceled, manual);
         QVERIFY(!canceled);
         QVERIFY(!manual);
-        QCOMPARE(state.ProponentRecord, fmLine("WBBB-FM", "101.500", "HAGERSTOWN").substr(0, 52));
+        QCOMPARE(state.ProponentRecord, fmLine("WBBB-FM", 101.5, "HAGERSTOWN").substr(0, 52));
         QVERIFY(!std::filesystem::exists(path));  // the dialog owns the file
 
-        writeLines(path, {fmLine("WAAA", " 99.100", "FREDERICK")});
+        writeLines(path, {fmLine("WAAA", 99.1, "FREDERICK")});
         pushDialogScript([](QDialog& d) { as<frmPropSel>(d).manualButton()->click(); });
         frmPropSel::SelectProponent(nullptr, state, presenter, canceled, manual);
         QVERIFY(manual);
@@ -626,7 +603,7 @@ private slots:
         state.OutputFolder = folder();
         std::vector<std::string> lines{"CRV Version 5.0.6"};
         for (int i = 0; i < 20; ++i)
-            lines.push_back(navLine("A" + std::to_string(10 + i), "110.100", i % 3 == 0 ? 0 : 5,
+            lines.push_back(navLine("A" + std::to_string(10 + i), 110.1, i % 3 == 0 ? 0 : 5,
                                     (i % 4 == 0 ? "INSIDE " : "OUT ") + std::to_string(i)));
         lines.push_back(" $$$");
         lines.push_back(" WXYZ    101.500  39 10 00   77 30 00  50.0000   500");
@@ -673,7 +650,7 @@ private slots:
         state.OutputFolder = folder();
         state.ModelType = "SCI";
         std::filesystem::remove(folder() + "nav@WXYZ.plt");
-        writeLines(folder() + "nav@ABCD.plt", {"CRV Version 5.0.6", navLine("A10", "110.100", 0, "INSIDE")});
+        writeLines(folder() + "nav@ABCD.plt", {"CRV Version 5.0.6", navLine("A10", 110.1, 0, "INSIDE")});
         bool canceled = false;
         frmNavSel::SelectNavaid(nullptr, state, presenter, insideByName(), canceled);
         QVERIFY(canceled);

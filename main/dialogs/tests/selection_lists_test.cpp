@@ -2,51 +2,15 @@
 
 #include "crv/main/dialogs/navaid_selection.h"
 #include "crv/main/dialogs/proponent_selection.h"
+#include "facility_lines.h"
 #include "test_support.h"
 
 using namespace crv::main;
+using crv::main::test::fmLine;
+using crv::main::test::navLine;
 using crv::main::test::TempDir;
 
 namespace {
-
-// An FM result line: call sign 2-8, frequency 10-16, position 18-37, ERP and
-// height to 52, city 54-73, state 85-86, licence 88-90.
-std::string fmLine(const std::string& call, const std::string& freq, const std::string& city,
-                   const std::string& licence) {
-    std::string l(90, ' ');
-    l.replace(1, call.size(), call);
-    l.replace(9, 7, freq);
-    l.replace(17, 9, " 39 20 15");
-    l.replace(27, 10, "  77 45 40");
-    l.replace(38, 14, " 50.0000   500");
-    l.replace(53, city.size(), city);
-    l.replace(84, 2, "MD");
-    l.replace(87, 3, licence);
-    return l;
-}
-
-// A navaid facility line: id 2-4, course 6-8, frequency 10-16, position,
-// service-volume type 58-59, radius 61-63, name 74-97, state 99-100,
-// antenna description 102-136.
-std::string navLine(const std::string& id, const std::string& freq, int svType, const std::string& name) {
-    std::string l(136, ' ');
-    l.replace(1, 3, id);
-    l.replace(5, 3, "282");
-    l.replace(9, 7, freq);
-    l.replace(17, 9, " 39 20 15");
-    l.replace(27, 10, "  77 45 40");
-    l.replace(38, 5, "  500");
-    l.replace(44, 5, "15000");
-    l.replace(50, 3, " 50");
-    l.replace(54, 2, " 0");
-    l.replace(57, 2, (svType < 10 ? " " : "") + std::to_string(svType));
-    l.replace(60, 3, " 25");
-    l.replace(70, 2, " 0");
-    l.replace(73, name.size(), name);
-    l.replace(98, 2, "VA");
-    l.replace(101, 20, "17 TRAVELING WAVE 6 ");
-    return l;
-}
 
 const std::string kProponent = " WXYZ    101.500  39 10 00   77 30 00  50.0000   500";
 
@@ -55,7 +19,7 @@ NavaidRules rulesByName() {
     NavaidRules r;
     r.CheckNavaidDistance = [](int, double radius, double, double, const std::string& line) {
         EXPECT_EQ(radius, 30.0);
-        return line.substr(73, 2) == "IN";
+        return crv::formats::textAt(line, crv::formats::navaid_search_line::name).starts_with("IN");
     };
     r.GetAntennaType = [](const std::string& d) { return d.substr(0, 2) == "17" ? 9 : 0; };
     return r;
@@ -73,8 +37,8 @@ std::vector<std::string> navFile(std::vector<std::string> facilities) {
 
 TEST(ProponentSelection, ItemsKeysAndRecord) {
     TempDir dir;
-    const auto path = dir.write("RfiSrch1.tmp", {fmLine("WAAA-FM", " 99.100", "FREDERICK", "LIC"), "",
-                                                 fmLine("WBB", "101.500", "HAGERSTOWN", "CP ")});
+    const auto path = dir.write(
+        "RfiSrch1.tmp", {fmLine("WAAA-FM", 99.1, "FREDERICK", "LIC"), "", fmLine("WBB", 101.5, "HAGERSTOWN", "CP ")});
     const ProponentList list = ReadProponentList(path);
     ASSERT_EQ(list.error, "");
     ASSERT_EQ(list.items.size(), 2u);
@@ -86,7 +50,7 @@ TEST(ProponentSelection, ItemsKeysAndRecord) {
     EXPECT_EQ(list.items[1].columns[3], "N 39\xB0 20' 15\"");
     EXPECT_EQ(list.items[1].columns[4], "W 077\xB0 45' 40\"");
     EXPECT_EQ(list.items[1].columns[5], " MD  HAGERSTOWN");
-    EXPECT_EQ(ProponentRecordOf(list, list.items[1]), fmLine("WBB", "101.500", "HAGERSTOWN", "CP ").substr(0, 52));
+    EXPECT_EQ(ProponentRecordOf(list, list.items[1]), fmLine("WBB", 101.5, "HAGERSTOWN", "CP ").substr(0, 52));
 }
 
 TEST(ProponentSelection, MissingOrEmptyFileIsAnError) {
@@ -116,9 +80,9 @@ TEST(ListSort, HeaderClicksFlipOrChangeTheColumn) {
 
 TEST(NavaidSelection, EachEditionsThirtyMileRule) {
     TempDir dir;
-    dir.write("nav@WXYZ.plt", navFile({navLine("IAA", "110.100", 0, "OUT ONE"), navLine("IBB", "109.300", 0, "IN TWO"),
-                                       navLine("VCC", "112.000", 5, "OUT THREE"), navLine("DDD", "127.000", 8, "IN FOUR"),
-                                       navLine("EEE", "113.000", 7, "OUT FIVE")}));
+    dir.write("nav@WXYZ.plt", navFile({navLine("IAA", 110.1, 0, "OUT ONE"), navLine("IBB", 109.3, 0, "IN TWO"),
+                                       navLine("VCC", 112.0, 5, "OUT THREE"), navLine("DDD", 127.0, 8, "IN FOUR"),
+                                       navLine("EEE", 113.0, 7, "OUT FIVE")}));
     const NavaidList field = ListNavaids(dir.folder(), "FLD", rulesByName());
     ASSERT_EQ(field.error, "");
     EXPECT_EQ(field.fileName, "nav@WXYZ.plt");
@@ -142,7 +106,7 @@ TEST(NavaidSelection, EachEditionsThirtyMileRule) {
 
 TEST(NavaidSelection, NothingInsideInTheFieldEdition) {
     TempDir dir;
-    dir.write("nav@WXYZ.plt", navFile({navLine("IAA", "110.100", 0, "OUT ONE")}));
+    dir.write("nav@WXYZ.plt", navFile({navLine("IAA", 110.1, 0, "OUT ONE")}));
     const NavaidList list = ListNavaids(dir.folder(), "FLD", rulesByName());
     EXPECT_EQ(list.error, " No navaids were found that were within the \r search radius  of the current proponent. ");
 }
@@ -152,7 +116,7 @@ TEST(NavaidSelection, FilesThatWouldBeReadPastTheirEndAreRefused) {
         const char* what;
         std::vector<std::string> lines;
     };
-    const std::string f = navLine("IBB", "109.300", 0, "IN TWO");
+    const std::string f = navLine("IBB", 109.3, 0, "IN TWO");
     const Case cases[] = {
         {"no terminator", {"CRV Version 5.0.6", f}},
         {"no proponent line", {"CRV Version 5.0.6", f, " $$$"}},
@@ -183,8 +147,8 @@ TEST(NavaidSelection, TheKindIsTheNumericValueOfTheTypeField) {
                  {"x8", "282", " 9"}, {"  ", "282", " 9"}, {"4 ", "282", "35"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        std::string line = navLine("XYZ", "110.100", 0, "NAME");
-        line.replace(57, 2, c.field);
+        std::string line = navLine("XYZ", 110.1, 0, "NAME");
+        crv::formats::putText(line, crv::formats::navaid_line::serviceVolumeType, c.field);
         TempDir dir;
         dir.write("nav@WXYZ.plt", navFile({line}));
         const NavaidList list = ListNavaids(dir.folder(), "SCI", rulesByName());
@@ -203,7 +167,7 @@ TEST(NavaidSelection, RecordByFacilityKind) {
     // The localizer's antenna description starts "17 TRAVELING WAVE 6": the rules give 9.
     for (const Case& c : {Case{0, " 15", " 9"}, Case{3, " 15", " 9"}, Case{4, "  1", "35"}, Case{6, " 50", "36"},
                           Case{8, " 50", "37"}, Case{9, " 50", "37"}}) {
-        const std::string line = navLine("XYZ", "110.100", c.svType, "NAME");
+        const std::string line = navLine("XYZ", 110.1, c.svType, "NAME");
         const std::string r = NavaidRecordOfLine(line, rulesByName());
         ASSERT_EQ(r.size(), 72u);
         EXPECT_EQ(r.substr(50, 3), c.power) << c.svType;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "crv/common/error_report.h"
+#include "crv/common/file_system.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/lat_lon.h"
 #include "crv/formats/report_pages.h"
@@ -33,7 +34,7 @@ constexpr const char* kNavReportKeys = "15:57:A 1:14:A 58:100:A";
 void RunController::WriteNavReports(const SearchParams& record, std::int16_t& total, std::int16_t& cancel) {
     auto& state = *s_.state;
     const std::string id =
-        detail::safeNamePart(std::string(textAt(state.ProponentRecord, crv::formats::kNavaidSearchFileId)));
+        crv::common::safeNamePart(std::string(textAt(state.ProponentRecord, crv::formats::kNavaidSearchFileId)));
     const std::string out = state.OutputFolder;
     const std::array<std::string, 4> prefixes = {"nav@", "loc@", "vor@", "com@"};
     std::array<std::string, 5> targets;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "crv/common/error_report.h"
+#include "crv/common/file_system.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/lat_lon.h"
@@ -72,7 +73,7 @@ void RunController::WriteRFSrcReports(const SearchParams& record, float radiusNm
 void RunController::writeRFSrcReportsToCase(const SearchParams& record, float radiusNmi, std::int32_t& count,
                                             bool& cancel, const std::string& casePath) {
     auto& state = *s_.state;
-    const std::string id = detail::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier)));
+    const std::string id = crv::common::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier)));
     const std::string plotPath = state.OutputFolder + "fm@" + id + ".plt";
     const std::string reportPath = state.OutputFolder + "fm@" + id + ".txt";
     std::unique_ptr<StagedFile> plot, report, caseFile;

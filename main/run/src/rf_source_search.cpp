@@ -103,7 +103,7 @@ void RunController::SearchForRFSources(std::int32_t& count) {
         request.defaultExt = ".dat";
         request.initialDir = state.DataFolder;
         request.fileName =
-            detail::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier))) + fileSuffix(svType);
+            crv::common::safeNamePart(std::string(textAt(state.NavaidRecord, nav::identifier))) + fileSuffix(svType);
         const std::string fullPath = s_.questions->SaveFileAs(request);
         const std::string title = crv::platform::splitPath(fullPath).name;
         if (title.empty()) return;

@@ -78,14 +78,6 @@ void IncompleteRecords::warn(crv::common::MessagePresenter& messages) const {
     messages.present(m);
 }
 
-std::string safeNamePart(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '/' || c == '\\' || c == '*' || c == '?' || static_cast<unsigned char>(c) < 32) c = '_';
-    if (out == "." || out == "..") out = std::string(out.size(), '_');
-    return out;
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};

@@ -75,10 +75,6 @@ private:
     std::string text_;
 };
 
-// A name part taken from a data field, safe inside a file name: "/" and
-// control characters (and the wildcards "*", "?") become "_"; blanks stay.
-std::string safeNamePart(const std::string& text);
-
 // True when both paths name the same existing file.
 bool sameFile(const std::string& a, const std::string& b);
 

@@ -2,11 +2,13 @@
 #include "crv/binding/run_sequence.h"
 #include "crv/common/data_file_upgrade.h"
 #include "crv/common/error_report.h"
+#include "crv/common/file_descriptions.h"
 #include "crv/common/file_system.h"
 #include "crv/common/output_housekeeping.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_data_file.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/platform/folder_lock.h"
@@ -26,13 +28,6 @@ std::string casesPrefix(std::int16_t cases) {
     if (cases == 0) return "No";
     if (cases == 1) return "One case of";
     return detail::countText(cases) + " cases of";
-}
-
-bool isSearchPlot(const std::string& name) {
-    const auto at = name.find('@');
-    if (at == std::string::npos) return false;
-    const std::string prefix = crv::common::upperAscii(name.substr(0, at + 1));
-    return prefix == "LOC@" || prefix == "NAV@" || prefix == "VOR@" || prefix == "COM@" || prefix == "FM@";
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     }
     bool shown = false;
     auto endPath = [&] {
-        crv::common::DeleteFiles(folder + "RfiG.txt");
+        crv::common::DeleteFiles(folder + crv::formats::kGroundReportName);
         if (shown) progress.Remove();
     };
     try {
@@ -87,8 +82,8 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         plan.folder = folder;
         plan.caseName = caseFile;
         plan.placeCase = [&] {
-            detail::removeAnyCase(folder, "Rfi.plt");
-            detail::writeCaseCopy(path, *read, folder + "Rfi.plt");
+            detail::removeAnyCase(folder, crv::formats::kCaseCopyName);
+            detail::writeCaseCopy(path, *read, folder + crv::formats::kCaseCopyName);
         };
         plan.steps.emplace_back([&] {
             progress.Initialize(header + "Generating grid of receiver positions...");
@@ -198,7 +193,7 @@ void RunController::PrintResults(const std::string& runFolder) {
         s_.messages->present(m);
         return;
     }
-    const auto reports = crv::common::FindEntries(folder, "Rfi.txt");
+    const auto reports = crv::common::FindEntries(folder, crv::formats::kReportName);
     for (const auto& e : reports) {
         if (e.isFolder) continue;
         if (!s_.viewers.DisplayReports) throw detail::RunError("The report viewer is not available.");
@@ -207,7 +202,7 @@ void RunController::PrintResults(const std::string& runFolder) {
     }
     std::string plots;
     for (const auto& e : crv::common::FindEntries(folder, "*.plt")) {
-        if (e.isFolder || isSearchPlot(e.name)) continue;
+        if (e.isFolder || crv::common::isSearchFileName(e.name)) continue;
         plots += e.name + "|";
     }
     if (plots.empty()) return;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "crv/common/app_state.h"
+#include "crv/common/text_utils.h"
 #include "crv/common/ui/file_browser_model.h"
 #include "crv/testing/files.h"
 #include "crv/testing/scoped_env.h"
@@ -149,7 +150,7 @@ protected:
         }
 
         crv::viewers::PlotWindowController plotWindow;
-        plotWindow.setList(folder, crv::viewers::splitPlotList(plots));
+        plotWindow.setList(folder, crv::common::splitFileList(plots));
         EXPECT_EQ(plotWindow.caption(), finished ? " CRV Plot" : " CRV Plot (unfinished run)");
 
         if (fs::exists(folder + "Rfi.txt")) {

@@ -310,7 +310,7 @@ void frmPlotScreen::pruneImages() {
 
 void frmPlotScreen::setPlots(const std::string& folder, const std::string& fileList) {
     LegendHide();
-    controller_.setList(folder, splitPlotList(fileList));
+    controller_.setList(folder, crv::common::splitFileList(fileList));
     pruneImages();
 }
 
@@ -544,7 +544,7 @@ void frmPlotScreen::FileOpen() {
                                                  ? services_.showFiles(this, controller_.PlotFolder())
                                                  : chooseFiles(services_.fileBrowser, 4, this, controller_.PlotFolder(),
                                                                "Plot Files (*.plt *.plx *.ptx);;All Files (*)");
-    if (!choice || splitPlotList(choice->names).empty()) return;
+    if (!choice || crv::common::splitFileList(choice->names).empty()) return;
     setPlots(choice->folder, choice->names);
     ShowPlotPage();
 }

@@ -20,19 +20,6 @@ using crv::formats::FormatLatLon;
 
 using namespace crv::common;
 
-std::vector<std::string> splitPlotList(const std::string& fileList) {
-    std::vector<std::string> names;
-    std::size_t pos = 0;
-    while (pos <= fileList.size()) {
-        const std::size_t bar = fileList.find('|', pos);
-        const std::size_t end = bar == std::string::npos ? fileList.size() : bar;
-        if (end > pos) names.push_back(fileList.substr(pos, end - pos));
-        if (bar == std::string::npos) break;
-        pos = bar + 1;
-    }
-    return names;
-}
-
 DisplayQuestions displayQuestions(const std::string& fileList, bool autoPrint) {
     DisplayQuestions q;
     if (autoPrint) {

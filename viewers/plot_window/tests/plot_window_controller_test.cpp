@@ -58,9 +58,7 @@ struct FakeBuilder {
 
 }  // namespace
 
-TEST(PlotList, EmptyNamesAreSkippedAndTheQuestionsFollowTheList) {
-    EXPECT_EQ(splitPlotList("|a.plt||b.ptx|"), (std::vector<std::string>{"a.plt", "b.ptx"}));
-    EXPECT_TRUE(splitPlotList("").empty());
+TEST(PlotList, TheQuestionsFollowTheList) {
     struct Case {
         const char* list;
         bool autoPrint, ask, print, db, polar;

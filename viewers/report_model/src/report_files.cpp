@@ -11,20 +11,6 @@ namespace fs = std::filesystem;
 
 namespace crv::viewers {
 
-std::vector<std::string> splitReportList(const std::string& fileList) {
-    std::vector<std::string> names;
-    std::size_t pos = fileList.find_first_not_of('|');
-    while (pos != std::string::npos && pos < fileList.size()) {
-        const std::size_t bar = fileList.find('|', pos);
-        const std::string name = fileList.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
-        if (name.empty()) break;
-        names.push_back(name);
-        if (bar == std::string::npos) break;
-        pos = bar + 1;
-    }
-    return names;
-}
-
 platform::Expected<std::string> readReport(const std::string& path) {
     return platform::readRegularFile(path, crv::formats::kReportMaxBytes);
 }

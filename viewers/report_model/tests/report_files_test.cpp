@@ -36,14 +36,6 @@ protected:
 };
 }  // namespace
 
-TEST(ReportList, Splits) {
-    EXPECT_EQ(splitReportList("Rfi.txt"), (std::vector<std::string>{"Rfi.txt"}));
-    EXPECT_EQ(splitReportList("||a.txt|b.txt"), (std::vector<std::string>{"a.txt", "b.txt"}));
-    EXPECT_EQ(splitReportList("a.txt||b.txt"), (std::vector<std::string>{"a.txt"}));
-    EXPECT_EQ(splitReportList("a.txt|"), (std::vector<std::string>{"a.txt"}));
-    EXPECT_TRUE(splitReportList("").empty());
-}
-
 TEST_F(ReportFiles, CopiesUnchanged) {
     EXPECT_EQ(saveReportCopy((dir / "Rfi.txt").string(), (dir / "copy.txt").string()), "");
     EXPECT_EQ(read(dir / "copy.txt"), "line 1\r\nline 2\r\n");

@@ -1,6 +1,7 @@
 #include "crv/viewers/report_viewer_controller.h"
 
 #include "crv/common/file_descriptions.h"
+#include "crv/common/text_utils.h"
 #include "crv/formats/run_mark.h"
 #include "crv/viewers/report_files.h"
 
@@ -18,7 +19,7 @@ int printedPageCount(std::string_view text) {
 void ReportViewerController::setList(const std::string& folder, const std::string& fileList) {
     folder_ = folder;
     unfinishedRun_ = crv::formats::holdsRunMark(folder);
-    files_ = splitReportList(fileList);
+    files_ = crv::common::splitFileList(fileList);
     current_ = files_.empty() ? 0 : 1;
     text_.clear();
     pages_ = crv::formats::ReportPages::paginate(text_, lines_);

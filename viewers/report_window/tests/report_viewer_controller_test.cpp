@@ -105,7 +105,7 @@ TEST_F(ReportViewerTest, KeysAndButtonsAtTheEndsOfPagesAndReports) {
     write("b.txt", lines(5));
     ReportViewerController c;
     c.setLinesPerPage(20);
-    c.setList(folder(), "|a.txt|b.txt||c.txt");  // the list ends at the empty name
+    c.setList(folder(), "|a.txt||b.txt|");  // an empty name is no report
     ASSERT_EQ(c.ReportCount(), 2);
     ASSERT_FALSE(c.LoadFile());
     EXPECT_EQ(c.caption(), " CRV Report -- a.txt");

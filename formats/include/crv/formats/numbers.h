@@ -92,12 +92,6 @@ double withImpliedDecimals(double value, std::string_view text, int impliedDecim
 // platform::parseInteger; a run past the 32-bit range gives its largest value.
 std::int32_t LeadingInt(std::string_view text, bool* found = nullptr);
 
-// Skips leading delimiter characters, returns the characters up to the next
-// delimiter and leaves in `text` what follows that delimiter. An empty or
-// all-delimiter text gives "" and leaves "". Split by platform::nextToken, as
-// the free-format lines are.
-std::string NextToken(std::string_view delimiters, std::string& text);
-
 // Trims the line and splits it at `delimiter` into at most `maxCount` fields,
 // each right-trimmed; blanks after a delimiter are skipped (blanks, not tabs).
 // A field ends at every occurrence of the delimiter text, so two delimiters in

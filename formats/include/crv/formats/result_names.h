@@ -14,6 +14,7 @@
 //   CC_DD_EE.plt                               three-signal B1
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace crv::formats {
 
@@ -53,6 +54,20 @@ std::string fmElementPatternPlotName(int element);     // element type 0..57: "F
 std::string fmUserVerticalPatternPlotName(int n);      // user pattern 1..6: "FmVrtU2.ptx"
 std::string localizerPatternPlotName(int arrayType);   // array type: "LocHor12.ptx"
 inline constexpr const char* kUserLocalizerPatternPlotName = "LocHorU.ptx";
+
+// An interference plot's name as the file browser reads it, to describe the
+// plot by its stations: letter case aside, the extension ".plt", "_" third,
+// the kind from the text in the name ("A2B2", "A2.", "B2.", "A1.": one
+// station, the two digits first; otherwise "B1", "_" sixth, a second station
+// in characters 4-5 and, unless characters 7-8 are "__", a third in 7-8). A
+// name that is none, or whose code decodes below 1, gives no stations. It
+// reads names the run would not write too ("0a____a2.PLT", an "A1." plot
+// of earlier versions): a user's copy of a plot is described all the same.
+struct ResultPlotName {
+    std::string kind;           // "A2B2", "A2", "B2", "A1" or "B1"; "" with no stations
+    std::vector<int> stations;  // 1 to 3 ordinals, each from 1 to 1295
+};
+ResultPlotName readResultPlotName(std::string_view name);
 
 // Whether NAME is spelt as a run writes one of its results: the report, the
 // ground report, the receiver-point files, an interference plot, a pattern

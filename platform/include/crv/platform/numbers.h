@@ -44,14 +44,20 @@ std::optional<double> parseReal(std::string_view text);
 // A whole number with optional sign; "+5", " -12 ". nullopt when not wholly one.
 std::optional<long long> parseInteger(std::string_view text);
 
-// The next token of `rest`: the delimiter characters before it are skipped,
-// and `rest` keeps what follows the one delimiter that ends it. "" (with
-// `rest` emptied) when nothing but delimiters remains. Every splitting of a
-// line into tokens goes through here.
-std::string_view nextToken(std::string_view& rest, std::string_view delimiters);
+// The next token of `text`: the delimiter characters before it are skipped,
+// and `text` keeps what follows the one delimiter that ends it. "" (with
+// `text` emptied) when nothing but delimiters remains. Every splitting of a
+// line into tokens goes through here; the token is a view of the caller's
+// text.
+std::string_view NextToken(std::string_view delimiters, std::string_view& text);
 
 // Free-format splitting: numbers separated by blanks, tabs or commas.
 std::vector<std::string_view> splitFreeFormat(std::string_view line);
+
+// A whole number with at least two characters, as "%02d" prints it: "05",
+// "12", "123", and "-5" (the sign counts as a character). Dates, times,
+// minutes and seconds, and the two-digit numbers in file names.
+std::string twoDigits(long long n);
 
 // "%.*f" without the locale. Negative zero prints as "-0.00" like C does.
 std::string formatFixed(double value, int decimals);

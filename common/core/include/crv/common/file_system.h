@@ -18,6 +18,16 @@ struct DirEntry {
     bool isLink = false;
 };
 
+// A name part taken from a text, safe inside a file or folder name: "/", "\"
+// and control characters become "_", and a part that is "." or ".." all "_"
+// (never the folder itself or its parent); blanks stay. A part taken from a
+// data field replaces the wildcards "*" and "?" too, so that the search
+// files named after it are not found by another's pattern; a part taken
+// from a case file's name keeps them, so that two cases whose names differ
+// there ("a?.dat", "a_.dat") never share a run folder.
+enum class Wildcards { Replace, Keep };
+std::string safeNamePart(std::string_view text, Wildcards wildcards = Wildcards::Replace);
+
 // True when `name` matches `pattern` ("*" any run, "?" one character), letter
 // case ignored. "*.*" matches every name, as it always has.
 bool matchesPattern(std::string_view name, std::string_view pattern);

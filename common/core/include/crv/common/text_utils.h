@@ -30,6 +30,14 @@ using TextMeasure = std::function<double(std::string_view)>;
 // UTF-8 sequence), which would show as a stray mark.
 std::string ShortenPath(const TextMeasure& measure, std::string_view path, double maxWidth);
 
+// The parts of TEXT between each DELIMITER, empty ones included: "a||b" gives
+// "a", "", "b" and "" one empty part.
+std::vector<std::string_view> splitAt(std::string_view text, char delimiter);
+// The names of a list of files joined by "|" (the file browser's choice of
+// several, the lists the viewers are given): an empty name is no file, so
+// leading, doubled and trailing separators are skipped.
+std::vector<std::string> splitFileList(std::string_view list);
+
 // Letter case aside (ASCII), as file names are compared when reading.
 char upperAscii(char c);
 std::string upperAscii(std::string_view text);

@@ -53,7 +53,7 @@ crv::platform::Expected<std::vector<std::string>> CaseFileLines(const CaseData& 
 // Windows-1252 bytes as held, CR LF) through a temporary file in the same
 // folder renamed over the target, keeping its permissions. A failure leaves
 // the old file whole and is returned, never success.
-crv::platform::Expected<void> SaveDataFile(const std::string& path, const CaseData& data,
-                                           const FieldDictionary& dictionary, bool errorFree);
+crv::platform::Expected<void> writeCaseData(const std::string& path, const CaseData& data,
+                                            const FieldDictionary& dictionary, bool errorFree);
 
 }  // namespace crv::editors

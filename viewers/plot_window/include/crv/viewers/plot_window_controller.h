@@ -65,10 +65,6 @@ struct BuiltPage {
     PlotPage page;      // Built: the filled page
 };
 
-// The list as DisplayPlots is given it: names joined by "|", empty names
-// (leading, doubled, trailing separators) skipped.
-std::vector<std::string> splitPlotList(const std::string& fileList);
-
 // DisplayPlots' questions: whether to ask the display options dialog, and
 // what it is asked (the destination for several files, dB for pattern
 // plots, polar when a name holds "Hor"). AutoPrint asks nothing and prints.

@@ -1,15 +1,11 @@
 #pragma once
-// Files of the report viewer: the list handed to it and copying a report.
+// Files of the report viewer: reading and copying a report.
 #include <string>
 #include <vector>
 
 #include "crv/platform/expected.h"
 
 namespace crv::viewers {
-
-// Names joined by "|": leading separators are skipped and the list ends at
-// the first empty name.
-std::vector<std::string> splitReportList(const std::string& fileList);
 
 // Reads a whole report: a regular file only. A folder, FIFO or device, a
 // read error or a report past any run's size is an error naming the file
