@@ -310,6 +310,29 @@ bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString&
     return true;
 }
 
+bool chooseRowsInBrowser(QWidget* browser, const QStringList& names) {
+    auto* b = qobject_cast<crv::common::ui::frmFileSel*>(browser);
+    if (!b) return false;
+    QTreeView* list = b->fileList();
+    if (!QTest::qWaitFor([&] { return list->model()->rowCount() > 0; })) return false;
+    bool first = true;
+    for (const QString& name : names) {
+        int row = -1;
+        for (int r = 0; r < list->model()->rowCount() && row < 0; ++r)
+            if (list->model()->index(r, 0).data().toString() == name) row = r;
+        if (row < 0) {
+            qWarning("journey: the browser lists no \"%s\"", qPrintable(name));
+            return false;
+        }
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, first ? Qt::KeyboardModifiers{} : Qt::ControlModifier,
+                          rect.center());
+        first = false;
+    }
+    QTest::mouseClick(b->okButton(), Qt::LeftButton);
+    return true;
+}
+
 bool clickButton(QWidget* window, const QString& text) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
         if (b->isVisible() && plainText(b->text()) == plainText(text)) {

@@ -100,6 +100,9 @@ bool triggerMenu(QWidget* window, const QStringList& path);
 // In the program's file browser (frmFileSel): opens `folder`, picks the
 // file type that lists `name`, clicks the file and OK.
 bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString& name);
+// In the browser as it opened: clicks the rows showing `names` (Ctrl for the
+// second on), then OK. False, with a warning, when one is not listed.
+bool chooseRowsInBrowser(QWidget* browser, const QStringList& names);
 // Clicks the button of `window` whose text (without '&') is `text`.
 bool clickButton(QWidget* window, const QString& text);
 // In a Qt file dialog: chooses `path` as the file and accepts it (Return).

@@ -85,27 +85,6 @@ void printTo(QWidget* dialog, const QString& pdf, bool& pagesOffered, const QStr
     QTest::mouseClick(print, Qt::LeftButton);
 }
 
-// Clicks the rows of the browser's list showing `names` (Ctrl for the second
-// on), then OK.
-void chooseSeveral(QWidget* w, const QStringList& names) {
-    auto* browser = qobject_cast<crv::common::ui::frmFileSel*>(w);
-    QVERIFY(browser);
-    QTreeView* list = browser->fileList();
-    QTRY_VERIFY(list->model()->rowCount() > 0);
-    bool first = true;
-    for (const QString& name : names) {
-        int row = -1;
-        for (int r = 0; r < list->model()->rowCount() && row < 0; ++r)
-            if (list->model()->index(r, 0).data().toString() == name) row = r;
-        QVERIFY2(row >= 0, qPrintable(name));
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, first ? Qt::KeyboardModifiers{} : Qt::ControlModifier,
-                          rect.center());
-        first = false;
-    }
-    QTest::mouseClick(browser->okButton(), Qt::LeftButton);
-}
-
 // Watches the progress window and, once the A2/B2 step of `caseName` shows
 // its result (the report then ends after its A2/B2 table, reading like a
 // whole one), does what another program would: edits that run's case copy.
@@ -223,7 +202,8 @@ private slots:
         const int status = j.run([&] {
             bool edited = false;
             j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                chooseSeveral(w, {QStringLiteral("Changed.dat"), QStringLiteral("SampleILS.dat")});
+                QVERIFY(crv::journeys::chooseRowsInBrowser(
+                    w, {QStringLiteral("Changed.dat"), QStringLiteral("SampleILS.dat")}));
             });
             j.whenShown(QStringLiteral("QPrintDialog"), [&](QWidget* dialog) {
                 auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));

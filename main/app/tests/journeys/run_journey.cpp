@@ -26,27 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Clicks the rows of the browser's list showing `names` (Ctrl for the second
-// on), then OK.
-void chooseInBrowser(QWidget* w, const QStringList& names) {
-    auto* browser = qobject_cast<crv::common::ui::frmFileSel*>(w);
-    QVERIFY(browser);
-    QTreeView* list = browser->fileList();
-    QTRY_VERIFY(list->model()->rowCount() > 0);
-    bool first = true;
-    for (const QString& name : names) {
-        int row = -1;
-        for (int r = 0; r < list->model()->rowCount() && row < 0; ++r)
-            if (list->model()->index(r, 0).data().toString() == name) row = r;
-        QVERIFY2(row >= 0, qPrintable(name));
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, first ? Qt::KeyboardModifiers{} : Qt::ControlModifier,
-                          rect.center());
-        first = false;
-    }
-    QTest::mouseClick(browser->okButton(), Qt::LeftButton);
-}
-
 // Watches the progress window for as long as it lives: every step text seen,
 // and while a result shows (Cancel greyed) one click on Cancel.
 struct ProgressWatch {
@@ -98,7 +77,8 @@ private slots:
         ProgressWatch watch;
         const std::string out = j.workspace() + "Output/";
         const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) { chooseInBrowser(w, {"SampleILS.dat"}); });
+            j.whenShown(QStringLiteral("frmFileSel"),
+                        [&](QWidget* w) { QVERIFY(crv::journeys::chooseRowsInBrowser(w, {"SampleILS.dat"})); });
             j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) { watch.attach(w); });
             QVERIFY(triggerMenu(j.mainWindow(), {"Simulation", "Run Simulation"}));
             QCOMPARE(j.pendingSteps(), 0);
@@ -139,7 +119,9 @@ private slots:
             QVERIFY(triggerMenu(j.mainWindow(), {"File", "Display Results"}));
             QCOMPARE(j.pendingSteps(), 0);
 
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) { chooseInBrowser(w, {copy, "SampleILS.dat"}); });
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
+                QVERIFY(crv::journeys::chooseRowsInBrowser(w, {copy, "SampleILS.dat"}));
+            });
             j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) { watch.attach(w); });
             QVERIFY(triggerMenu(j.mainWindow(), {"Simulation", "Run Simulation"}));
             QCOMPARE(j.pendingSteps(), 0);
@@ -165,7 +147,7 @@ private slots:
                     browser->folderTree()->setCurrentItem(runFolder);
                     browser->fileTypes()->setCurrentIndex(2);  // receiver positions (*.plx)
                     saveScreen(picture + QStringLiteral("_browser"));
-                    chooseInBrowser(w, {"Rcvr_Loc.plx"});
+                    QVERIFY(crv::journeys::chooseRowsInBrowser(w, {"Rcvr_Loc.plx"}));
                 });
                 j.whenShown(QStringLiteral("frmPlotScreen"), [&, picture](QWidget* plot) {
                     QTRY_VERIFY(plot->isVisible());
@@ -207,7 +189,8 @@ private slots:
         const QString name = QStringLiteral("Big Copy ") + QChar(0xE4) + QStringLiteral(".dat");
         QString caption, editorRecent;
         const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) { chooseInBrowser(w, {name}); });
+            j.whenShown(QStringLiteral("frmFileSel"),
+                        [&](QWidget* w) { QVERIFY(crv::journeys::chooseRowsInBrowser(w, {name})); });
             j.whenShown(QStringLiteral("frmDataEdit"), [&](QWidget* editor) {
                 QTRY_VERIFY(editor->windowTitle().contains(name));
                 caption = editor->windowTitle();
