@@ -94,6 +94,21 @@ struct DriverProcess {
 
 using DriverRun = crv::test::SampleWorkspace;
 
+// A run stopped by a case copy changed while STEP ran: exit 2, the step
+// under way ends and NEXT (when there is one) never starts, the file is
+// named, and the mark stays, named last.
+void expectStoppedByAChangedCopy(const Result& r, const std::string& folder, const char* step, const char* next) {
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find(std::string(step) + ".status="), std::string::npos) << r.out;
+    if (next) {
+        EXPECT_EQ(r.out.find(std::string(next) + "."), std::string::npos) << r.out;
+    }
+    EXPECT_NE(r.out.find("crv50: The case copy " + folder + "Rfi.plt was replaced or changed"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with("\nunfinished=" + folder + "Rfi.unfinished\n")) << r.out;
+    EXPECT_TRUE(fs::exists(folder + "Rfi.unfinished"));
+}
+
 }  // namespace
 
 // A second case run in the folder of a first: the first run's results go
@@ -286,17 +301,7 @@ TEST_F(DriverRun, ACaseCopyChangedDuringTheRunFailsIt) {
                 EXPECT_FALSE(fs::exists(folder + "Rfi.unfinished"));
                 continue;
             }
-            EXPECT_EQ(r.exitCode, 2) << r.out;
-            // The step under way ends; none after it starts.
-            EXPECT_NE(r.out.find(std::string(steps[i]) + ".status="), std::string::npos) << r.out;
-            if (i < 3) {
-                EXPECT_EQ(r.out.find(std::string(steps[i + 1]) + "."), std::string::npos) << r.out;
-            }
-            EXPECT_NE(r.out.find("crv50: The case copy " + folder + "Rfi.plt was replaced or changed"),
-                      std::string::npos)
-                << r.out;
-            EXPECT_TRUE(r.out.ends_with("\nunfinished=" + folder + "Rfi.unfinished\n")) << r.out;
-            EXPECT_TRUE(fs::exists(folder + "Rfi.unfinished"));
+            expectStoppedByAChangedCopy(r, folder, steps[i], i < 3 ? steps[i + 1] : nullptr);
         }
     }
 }
@@ -355,16 +360,7 @@ TEST_F(DriverRun, ACaseCopyThatIsALinkIsWatchedThroughIt) {
                 EXPECT_EQ(entries, expected);
                 continue;
             }
-            EXPECT_EQ(r.exitCode, 2) << r.out;
-            EXPECT_NE(r.out.find(std::string(steps[i]) + ".status="), std::string::npos) << r.out;
-            if (i < 3) {
-                EXPECT_EQ(r.out.find(std::string(steps[i + 1]) + "."), std::string::npos) << r.out;
-            }
-            EXPECT_NE(r.out.find("crv50: The case copy " + folder + "Rfi.plt was replaced or changed"),
-                      std::string::npos)
-                << r.out;
-            EXPECT_TRUE(r.out.ends_with("\nunfinished=" + folder + "Rfi.unfinished\n")) << r.out;
-            EXPECT_TRUE(fs::exists(folder + "Rfi.unfinished"));
+            expectStoppedByAChangedCopy(r, folder, steps[i], i < 3 ? steps[i + 1] : nullptr);
         }
     }
 }
