@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/qt_text.h"
@@ -186,6 +188,8 @@ void frmProgress::Initialize(const std::string& message) {
     if (!isVisible()) {
         PlaceForm(this);
         show();
+        // Keys reach the window system's window before any widget of it.
+        if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     }
     if (QWidget* active = QApplication::activeWindow(); active && active != this) returnTo_ = active;
     raise();
@@ -265,7 +269,8 @@ void frmProgress::goAway() {
     handBack();
 }
 
-void frmProgress::handBack() {
+QWidget* frmProgress::windowBehind() const {
+    if (handedTo_ && handedTo_->isVisible()) return handedTo_;
     // The window active before the operation, or the one the progress window
     // belongs to when that one has been hidden meanwhile.
     QWidget* back = returnTo_ && returnTo_->isVisible() ? returnTo_.data() : nullptr;
@@ -276,7 +281,14 @@ void frmProgress::handBack() {
         const Qt::WindowType type = w->windowType();
         if (w != this && w->isVisible() && (type == Qt::Window || type == Qt::Dialog)) back = w;
     }
+    return back;
+}
+
+void frmProgress::handBack() {
+    handedTo_.clear();
+    QWidget* back = windowBehind();
     if (!back) return;
+    handedTo_ = back;
     giveKeyboardTo(back);
     // Once more when the hiding has gone through the window system.
     QPointer<QWidget> later(back);
@@ -300,6 +312,31 @@ bool frmProgress::event(QEvent* event) {
             },
             Qt::QueuedConnection);
     return QDialog::event(event);
+}
+
+// A window manager that is slow to map the window may give it the keyboard
+// after it has gone, and the X server then sends the next keys here: a Page
+// Down pressed once a plot page shows would be lost, an Escape would cancel
+// the next operation. Keys that reach the window while it is hidden go on to
+// the window it handed the keyboard back to, as if typed there. (They arrive
+// as plain keys: the window behind gets them as its focus widget does, which
+// is what paging and typing need.)
+bool frmProgress::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == windowHandle() && !isVisible() &&
+        (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)) {
+        if (type != QEvent::ShortcutOverride)
+            if (QWidget* back = windowBehind(); back && back->windowHandle()) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                               key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                               key->count(), key->device());
+                QCoreApplication::sendEvent(back->windowHandle(), &copy);
+                if (!back->isActiveWindow()) handBack();
+            }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmProgress::closeEvent(QCloseEvent* event) {

@@ -219,6 +219,9 @@ void showHelp(const QString& topic) {
     QWidget* modal = QApplication::activeModalWidget();
     if (qobject_cast<QMessageBox*>(modal)) modal = nullptr;
     w.rehome(modal);
+    // A window the user minimized comes back as it was before (maximized
+    // stays maximized): show() alone leaves it on the task bar.
+    if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
     w.show();
     w.raise();
     w.activateWindow();

@@ -152,6 +152,32 @@ private slots:
         QCOMPARE(ui::helpWindow().currentTopic(), QString("contents"));
         ui::helpWindow().close();
     }
+
+    void helpAgainBringsBackAMinimizedWindow() {
+        // The user minimized the help window and works on in another window;
+        // Help there must bring the help window back, not leave it iconic.
+        auto& help = ui::helpWindow();
+        ui::showHelp("progress");
+        QTRY_VERIFY(help.isVisible());
+        QWidget other;
+        other.setWindowTitle("Case Data");
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        const bool activates =
+            QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "xcb";
+        if (activates) QTRY_VERIFY(other.isActiveWindow());
+        help.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(help.isMinimized());
+
+        ui::showHelp("paths");
+        QTRY_VERIFY(!help.isMinimized());
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.currentTopic(), QString("paths"));
+        if (activates) QTRY_VERIFY(help.isActiveWindow());
+        crv::testing::saveSnapshot(&help, "common/HelpWindow_restored");
+        help.close();
+    }
 };
 
 QTEST_MAIN(HelpTest)

@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -244,6 +245,30 @@ private slots:
         QVERIFY(p.width() <= p.screen()->availableGeometry().width());
         crv::testing::saveSnapshot(&p, "common/frmProgress_long_texts");
         p.Remove();
+    }
+
+    void keysReachingTheGoneWindowGoOnToTheWindowBehind() {
+        // Under a window manager a progress window shown for a moment (a plot
+        // page built at once) may be given the keyboard after the program
+        // has hidden it. What the user types then is meant for the window
+        // they work in, and an Escape there cancels nothing.
+        QWidget main;
+        auto* box = new QLineEdit(&main);
+        main.show();
+        main.activateWindow();
+        box->setFocus();
+        frmProgress p(&main);
+        p.setPause([](std::chrono::milliseconds) {});
+        p.Initialize("Processing plot page");
+        p.Remove();
+        QVERIFY(!p.isVisible());
+        QVERIFY(p.windowHandle());
+        QTest::keyClick(p.windowHandle(), Qt::Key_X);
+        QTest::keyClick(p.windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(p.windowHandle(), Qt::Key_Y);
+        QTRY_COMPARE(box->text(), QString("xy"));
+        QVERIFY(!p.Canceled());
+        QVERIFY(!p.isVisible());
     }
 
     void busyCursorSetAndClearedOnce() {

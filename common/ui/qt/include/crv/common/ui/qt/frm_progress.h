@@ -51,11 +51,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cancel();
     void goAway();
     void handBack();
+    QWidget* windowBehind() const;
     QLabel* message1_;
     QProgressBar* bar_;
     QLabel* message2_;
@@ -65,6 +67,7 @@ private:
     bool running_ = false;
     Pause pause_;
     QPointer<QWidget> returnTo_;  // the window active before the operation
+    QPointer<QWidget> handedTo_;  // the window given the keyboard when this one went
 };
 
 }  // namespace crv::common::ui

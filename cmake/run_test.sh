@@ -1,0 +1,53 @@
+#!/bin/sh
+# Every test of the build runs through this (the test executables' launcher,
+# see cmake/TestEnvironment.cmake), so a bare `ctest` in any shell runs the
+# tests as scripts/test.sh and CI do, and no test touches the user's own
+# files:
+#   - the Qt platform is the offscreen one unless the caller asks for a real
+#     X server (QT_QPA_PLATFORM=xcb, as CI does under xvfb-run); a test asked
+#     to run on an X server when there is none (no DISPLAY) is skipped;
+#   - CORVANE_SETTINGS is the build's test settings file unless set;
+#   - HOME and the XDG configuration, data and cache folders are a fresh
+#     folder of this run under the build's scratch folder (Qt keeps its file
+#     dialogs' history there), removed when the test ends. Each run has its
+#     own, so tests running side by side never write one file.
+#
+# run_test.sh SCRATCH SETTINGS COMMAND [ARG]...
+set -u
+skip=77  # the tests' SKIP_RETURN_CODE
+scratch=$1
+settings=$2
+shift 2
+
+case "${QT_QPA_PLATFORM:-}" in
+xcb*)
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "skipped: QT_QPA_PLATFORM asks for an X server (xcb) and DISPLAY is not set"
+    exit $skip
+  fi
+  ;;
+offscreen*) ;;
+*) QT_QPA_PLATFORM=offscreen ;;
+esac
+export QT_QPA_PLATFORM
+
+: "${CORVANE_SETTINGS:=$settings}"
+export CORVANE_SETTINGS
+
+# The X server's cookie stays where the user's session keeps it.
+if [ -n "${DISPLAY:-}" ] && [ -z "${XAUTHORITY:-}" ] && [ -n "${HOME:-}" ] && [ -f "$HOME/.Xauthority" ]; then
+  export XAUTHORITY="$HOME/.Xauthority"
+fi
+
+mkdir -p "$scratch" || exit 1
+home=$(mktemp -d "$scratch/home.XXXXXX") || exit 1
+export HOME="$home"
+export XDG_CONFIG_HOME="$home/.config"
+export XDG_DATA_HOME="$home/.local/share"
+export XDG_CACHE_HOME="$home/.cache"
+export XDG_STATE_HOME="$home/.local/state"
+
+"$@"
+status=$?
+rm -rf -- "$home"
+exit $status
