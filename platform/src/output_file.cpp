@@ -384,13 +384,19 @@ std::set<std::string_view> markedSuffixes(int dirFd, const std::vector<std::stri
 }  // namespace
 
 void removeStrayTemporaries(const std::string& folder, std::string_view prefix, Cleaner cleaner) {
+    removeStrayTemporariesWhere(
+        folder, [prefix](std::string_view name) { return name.substr(0, prefix.size()) == prefix; }, cleaner);
+}
+
+void removeStrayTemporariesWhere(const std::string& folder, const std::function<bool(std::string_view)>& ofTarget,
+                                 Cleaner cleaner) {
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
     const auto staged = namesIn(dirFd, [&](std::string_view name) { return isStagedTemporaryName(name); });
     const std::set<std::string_view> marked = markedSuffixes(dirFd, staged);
     enum { Unknown, Free, Held } folderState = Unknown;
     for (const std::string& name : staged) {
-        if (name.compare(0, prefix.size(), prefix) != 0 || marked.count(temporarySuffix(name))) continue;
+        if (!ofTarget(name) || marked.count(temporarySuffix(name))) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {

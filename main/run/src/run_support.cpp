@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "crv/common/file_descriptions.h"
 #include "crv/common/file_system.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/facility_records.h"
@@ -20,12 +21,16 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
-    const std::string folder = crv::platform::splitPath(target_).folder;
-    // What writers in this folder left when their programs were killed,
-    // whatever file they were writing: nobody else removes those, and the
-    // output folder's clean-up rightly leaves them alone. A live writer's
-    // temporary (locked, or in a folder a run holds) stays.
-    crv::platform::removeStrayTemporaries(folder);
+    const auto [folder, name] = crv::platform::splitPath(target_);
+    // What writers of this file, and of the search files this program
+    // writes, left when their programs were killed: nobody else removes
+    // those, and the output folder's clean-up rightly leaves them alone. A
+    // file of the user's is never taken for one, whatever its name; a live
+    // writer's temporary (locked, or in a folder a run holds) stays.
+    const std::string own = name + ".tmp";
+    crv::platform::removeStrayTemporariesWhere(folder, [&own](std::string_view temporary) {
+        return temporary.substr(0, own.size()) == own || crv::common::isSearchFileName(temporary);
+    });
     // Neither the target nor the temporary may be a link, FIFO, folder or
     // read-only file: refused here, naming it, before anything is written.
     if (auto opened = writer_.open(target_, crv::platform::WriteMode::Replace); !opened) throw RunError(opened.error());

@@ -532,6 +532,8 @@ TEST(SearchForNavaids, TheNextWriterInTheFolderRemovesWhatKilledWritersLeft) {
     const std::vector<std::string> dead = {"fm@QKV.plt.tmp30542_7", "fm@QKV.txt.tmp30542_8"};
     for (const auto& name : dead) writeBytes(w.output(name), "cut short\r\n");
     writeBytes(w.output("fm@QKV.plt.tmp"), "the user's\r\n");  // not the temporaries' pattern
+    // The pattern, but no name this program writes there: the user's too.
+    writeBytes(w.output("notes.txt.tmp1_2"), "the user's\r\n");
     crv::platform::OutputFile live;
     ASSERT_TRUE(live.open(w.output("fm@QXY.plt"), crv::platform::WriteMode::Replace));
     FakeEngine engine;
@@ -549,5 +551,6 @@ TEST(SearchForNavaids, TheNextWriterInTheFolderRemovesWhatKilledWritersLeft) {
     for (const auto& name : dead) EXPECT_FALSE(fs::exists(w.output(name))) << name;
     EXPECT_TRUE(fs::exists(live.temporaryPath()));
     EXPECT_TRUE(fs::exists(w.output("fm@QKV.plt.tmp")));
+    EXPECT_TRUE(fs::exists(w.output("notes.txt.tmp1_2")));
     live.abandon();
 }

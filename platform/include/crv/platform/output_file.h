@@ -17,6 +17,7 @@
 // lock stands for its temporaries: the run's writers need no lock of their
 // own, and only the holder removes the temporaries it finds unlocked there.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,6 +119,11 @@ enum class Cleaner {
 // nobody locks may be its holder's: only Cleaner::FolderHolder removes them.
 // Never follows links; errors are ignored.
 void removeStrayTemporaries(const std::string& folder, std::string_view prefix = {}, Cleaner cleaner = Cleaner::Anyone);
+// The same for the temporaries whose names `ofTarget` takes (a temporary's
+// whole name, "NAME.tmp<digits>_<digits>"): a writer that knows which names
+// of a folder its program writes removes what those writers left.
+void removeStrayTemporariesWhere(const std::string& folder, const std::function<bool(std::string_view)>& ofTarget,
+                                 Cleaner cleaner = Cleaner::Anyone);
 
 // Whether NAME is a staged writer's temporary ("NAME.tmp<digits>_<digits>").
 bool isStagedTemporaryName(std::string_view name);
