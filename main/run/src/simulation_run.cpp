@@ -33,12 +33,12 @@ std::string casesPrefix(std::int16_t cases) {
 }  // namespace
 
 void RunController::RunSimulation(const std::string& runFolder, const std::string& caseFile) {
-    const std::string folder = crv::common::AddBackslash(runFolder);
-    // Until the run has begun in the folder, what the folder holds is not
-    // this run's.
-    notStartedIn_ = folder;
     RunGuard guard(*this);
     if (!guard.ok()) return;
+    const std::string folder = crv::common::AddBackslash(runFolder);
+    // Until the run has begun in the folder (its case copy being put in
+    // place), what the folder holds is not this run's.
+    notStartedIn_ = folder;
     auto& progress = *s_.progress;
     // One run at a time in a folder, whichever program or driver runs it:
     // two would write their sections into one report. The command that
@@ -82,6 +82,7 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         plan.folder = folder;
         plan.caseName = caseFile;
         plan.placeCase = [&] {
+            notStartedIn_.clear();
             detail::removeAnyCase(folder, crv::formats::kCaseCopyName);
             detail::writeCaseCopy(path, *read, folder + crv::formats::kCaseCopyName);
         };
@@ -145,7 +146,6 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
         });
 
         const crv::binding::RunEnd end = crv::binding::runInFolder(plan);
-        if (end.kind != crv::binding::RunEnd::Kind::NotStarted) notStartedIn_.clear();
         endPath();
         if (!end.message.empty()) {
             // The folder was left as it was, or the run stopped short and
@@ -159,11 +159,9 @@ void RunController::RunSimulation(const std::string& runFolder, const std::strin
     } catch (const std::exception& e) {
         crv::common::ShowUnexpectedError(*s_.messages, "RunSimulation", e.what());
         endPath();
-        if (crv::formats::holdsRunMark(folder)) notStartedIn_.clear();
     } catch (...) {
         crv::common::ShowUnexpectedError(*s_.messages, "RunSimulation", "Unknown error");
         endPath();
-        if (crv::formats::holdsRunMark(folder)) notStartedIn_.clear();
     }
 }
 
@@ -174,25 +172,16 @@ void RunController::PrintResults(const std::string& runFolder) {
     // The folder's run mark tells them apart, as it does on screen; the user
     // learns which folder was left unprinted and where its results can
     // still be seen.
-    if (notStartedIn_ == folder) {
-        // The run was refused and has said why; what the folder holds is an
-        // earlier run's, which Run and Print was not asked for.
-        Message m;
-        m.text = " The run in " + folder + " did not start, so nothing was printed. ";
-        m.title = "Print Results";
-        m.icon = MessageIcon::Exclamation;
-        s_.messages->present(m);
-        return;
-    }
-    if (crv::formats::holdsRunMark(folder)) {
-        Message m;
-        m.text = " The run in " + folder + " did not finish, so its results were not printed. " + kCR +
-                 " File > Display Results shows them, marked as an unfinished run. ";
-        m.title = "Print Results";
-        m.icon = MessageIcon::Exclamation;
-        s_.messages->present(m);
-        return;
-    }
+    auto printsNothing = [&](const std::string& text) {
+        s_.messages->present({text, "Print Results", MessageIcon::Exclamation});
+    };
+    // The run was refused and has said why; what the folder holds is an
+    // earlier run's, which Run and Print was not asked for.
+    if (notStartedIn_ == folder)
+        return printsNothing(" The run in " + folder + " did not start, so nothing was printed. ");
+    if (crv::formats::holdsRunMark(folder))
+        return printsNothing(" The run in " + folder + " did not finish, so its results were not printed. " + kCR +
+                             " File > Display Results shows them, marked as an unfinished run. ");
     const auto reports = crv::common::FindEntries(folder, crv::formats::kReportName);
     for (const auto& e : reports) {
         if (e.isFolder) continue;
