@@ -64,9 +64,7 @@ BuiltPage buildPlotPage(const std::string& folder, const std::string& fileName, 
         try {
             auto plot = BeginPlot(surface, true, metafileDescription(isLegend ? "Legend" : fileName));
             switch (page.kind) {
-                case PageKind::Legend:
-                    canceled = DrawLegend(*plot, context.bands, context.progress);
-                    break;
+                case PageKind::Legend: canceled = DrawLegend(*plot, context.bands, context.progress); break;
                 case PageKind::FacilityMap:
                 case PageKind::EmitterMap: {
                     auto map = page.kind == PageKind::FacilityMap
@@ -336,8 +334,7 @@ std::optional<std::string> PlotWindowController::cursorReadout(double x, double 
             geodesy.DistLL(r, b, p.CentreLatitude, p.CentreLongitude, &lat, &lon);
             return "Lat: " + FormatLatLon(lat, 1, 1) + ",   Lon: " + FormatLatLon(lon, 2, 1);
         }
-        case PageKind::Legend:
-            return std::nullopt;
+        case PageKind::Legend: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -368,10 +365,6 @@ std::optional<EnhancedMetafile> PlotWindowController::metafileForPrint(int n, co
     if (built.outcome == BuildOutcome::Failed) report(presenter, built.error);
     if (built.outcome != BuildOutcome::Built) return std::nullopt;
     return std::move(built.page.MetaFile);
-}
-
-PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY) {
-    return plotPrintTarget(dpiX, dpiY, paperWidth, paperHeight, offX, offY, 0);
 }
 
 PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY,

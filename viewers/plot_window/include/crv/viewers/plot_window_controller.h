@@ -196,11 +196,10 @@ private:
 struct PrintRect {
     double left = 0, top = 0, width = 0, height = 0;
 };
-PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY);
-// The same with noteHeight device units kept free below the page, inside the
-// margins, for the line of printNote: the page gives up that height, keeps
-// its proportions and is centred above it. A height of 0 is the page above.
+// With noteHeight device units kept free below the page, inside the margins,
+// for the line of printNote: the page gives up that height, keeps its
+// proportions and is centred above it.
 PrintRect plotPrintTarget(double dpiX, double dpiY, double paperWidth, double paperHeight, double offX, double offY,
-                          double noteHeight);
+                          double noteHeight = 0);
 
 }  // namespace crv::viewers
