@@ -162,11 +162,11 @@ bool PlotWindowController::unfinishedRun(int n) const {
 
 std::string PlotWindowController::printNote(int n) const {
     if (!unfinishedRun(n)) return {};
-    return " File:  " + page(n).FileName + " " + crv::formats::kUnfinishedRunNote;
+    return crv::formats::withUnfinishedNote(" File:  " + page(n).FileName, true);
 }
 
 std::string PlotWindowController::caption() const {
-    return unfinishedRun() ? std::string(" CRV Plot ") + crv::formats::kUnfinishedRunNote : std::string(" CRV Plot");
+    return crv::formats::withUnfinishedNote(" CRV Plot", unfinishedRun());
 }
 
 std::string PlotWindowController::progressMessage(int n, const std::string& shortFolder) const {

@@ -48,9 +48,7 @@ std::optional<std::string> ReportViewerController::LoadFile() {
 
 std::string ReportViewerController::caption() const {
     if (current_ < 1) return " CRV Report";
-    std::string text = " CRV Report -- " + currentName();
-    if (unfinishedRun()) text += std::string(" ") + crv::formats::kUnfinishedRunNote;
-    return text;
+    return crv::formats::withUnfinishedNote(" CRV Report -- " + currentName(), unfinishedRun());
 }
 
 bool ReportViewerController::unfinishedRun() const {
@@ -58,9 +56,7 @@ bool ReportViewerController::unfinishedRun() const {
 }
 
 std::string ReportViewerController::printFooter() const {
-    std::string text = footerHeader(currentName());
-    if (unfinishedRun()) text += std::string(" ") + crv::formats::kUnfinishedRunNote;
-    return text;
+    return crv::formats::withUnfinishedNote(footerHeader(currentName()), unfinishedRun());
 }
 
 std::string ReportViewerController::pageText() const {

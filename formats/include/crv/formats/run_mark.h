@@ -21,6 +21,12 @@ namespace crv::formats {
 inline constexpr const char* kRunMarkName = "Rfi.unfinished";
 // What every reader adds to a result of a folder that holds the mark.
 inline constexpr const char* kUnfinishedRunNote = "(unfinished run)";
+// TEXT, followed by " (unfinished run)" when it is of such a result: a
+// window's title, a printed page's footer.
+inline std::string withUnfinishedNote(std::string text, bool unfinished) {
+    if (unfinished) text += std::string(" ") + kUnfinishedRunNote;
+    return text;
+}
 
 // The mark's one line (no line end): "This run did not finish: case NAME,
 // started YYYY-MM-DD hh:mm:ss." in local time.
