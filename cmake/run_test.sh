@@ -19,9 +19,14 @@ scratch=$1
 settings=$2
 shift 2
 
+# The build lists a GoogleTest executable's tests through here too
+# (--gtest_list_tests): listing needs no screen, so it is never skipped.
+listing=""
+for arg in "$@"; do [ "$arg" = "--gtest_list_tests" ] && listing=1; done
+
 case "${QT_QPA_PLATFORM:-}" in
 xcb*)
-  if [ -z "${DISPLAY:-}" ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "$listing" ]; then
     echo "skipped: QT_QPA_PLATFORM asks for an X server (xcb) and DISPLAY is not set"
     exit $skip
   fi
@@ -41,6 +46,10 @@ fi
 
 mkdir -p "$scratch" || exit 1
 home=$(mktemp -d "$scratch/home.XXXXXX") || exit 1
+# A test ended by its timeout (TERM) leaves no home behind either.
+trap 'rm -rf -- "$home"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 export HOME="$home"
 export XDG_CONFIG_HOME="$home/.config"
 export XDG_DATA_HOME="$home/.local/share"
@@ -48,6 +57,4 @@ export XDG_CACHE_HOME="$home/.cache"
 export XDG_STATE_HOME="$home/.local/state"
 
 "$@"
-status=$?
-rm -rf -- "$home"
-exit $status
+exit $?
