@@ -166,11 +166,6 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
     EXPECT_EQ(readBytes(folder + "Run 2/01____A2.plt"), "another run");
 }
 
-// What stands under a result's name and is no file a run could write over
-// (a link, a FIFO, a folder, a read-only file) is the user's: the run does
-// not start, says which file it would have removed, and leaves the folder
-// as it was, earlier results and all. Under any other name such an entry is
-// nothing to the run.
 // A case whose RF-source line holds an ERP of 1030.0000 kW one column early
 // (its first digit in the blank before the field): read by the ERP's columns
 // it would be 30 kW, so the run fails before its first step, naming the line
@@ -190,6 +185,11 @@ TEST_F(DriverRun, AValueThatRanPastItsColumnsFailsTheRun) {
     EXPECT_FALSE(fs::exists(folder + "Rfi.txt"));
 }
 
+// What stands under a result's name and is no file a run could write over
+// (a link, a FIFO, a folder, a read-only file) is the user's: the run does
+// not start, says which file it would have removed, and leaves the folder
+// as it was, earlier results and all. Under any other name such an entry is
+// nothing to the run.
 TEST_F(DriverRun, AnEntryUnderAResultNameThatCannotGoRefusesTheRun) {
     const std::string outside = *root_ + "outside.plt";
     writeBytes(outside, "not a result of the folder");

@@ -103,14 +103,12 @@ TEST(Numbers, Formatting) {
     EXPECT_EQ(formatShortest(45.96266555786133f), "45.962666");
 }
 
-// Five copies of this helper printed two digits in three ways; the table
-// holds what each gave and where the callers can reach. They agree on every
-// value a caller passes: 0 to 99 (minutes, seconds, months, days, hours,
-// pattern numbers 1 to 25, element types 0 to 57, array types), years and
-// other dates cut to their last two digits by the caller first, and
-// minutes and seconds made positive by the case file first. They differed
-// only on negatives no caller passes ("%02d" and the result names gave "-5",
-// the engine's pattern names "0-5"); the one helper prints as "%02d" does.
+// Callers pass 0 to 99 (minutes, seconds, months, days, hours, pattern
+// numbers 1 to 25, element types 0 to 57, array types), years and other
+// dates cut to their last two digits first, and minutes and seconds made
+// positive by the case file first; they rely on two digits for those, as
+// "%02d" prints them. Negatives and wider values print as "%02d" prints
+// them too ("-5", "126"), so no caller gets a different text by accident.
 TEST(Numbers, TwoDigitsPrintsAsPercent02d) {
     struct Case {
         long long n;

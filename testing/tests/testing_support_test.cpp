@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "crv/platform/folder_lock.h"
 #include "crv/testing/files.h"
 #include "crv/testing/golden.h"
+#include "crv/testing/other_run.h"
 #include "crv/testing/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +141,22 @@ TEST(Files, AScratchFolderGoesWithItsObjectEvenWhenLockedUp) {
         fs::permissions(folder / "locked", fs::perms::none);
     }
     EXPECT_FALSE(existsAt(path));
+}
+
+// The other process holds its own folder and nothing of this one's: a folder
+// this process lets go is free to a third at once, while the other still runs.
+TEST(OtherRun, HoldsOnlyItsOwnFolder) {
+    const std::string mine = scratchFolder("mine");
+    const std::string theirs = scratchFolder("theirs");
+    crv::platform::FolderLock lock;
+    ASSERT_TRUE(lock.tryLock(mine) && lock.held());
+    OtherRun other(theirs);
+    ASSERT_TRUE(other.holds());
+    EXPECT_FALSE(anotherProcessCanLock(mine));
+    EXPECT_FALSE(anotherProcessCanLock(theirs));
+    lock.unlock();
+    EXPECT_TRUE(anotherProcessCanLock(mine));
+    EXPECT_FALSE(anotherProcessCanLock(theirs));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/testing/files.h"
+#include "crv/testing/qt/pdf.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
 #include "crv/viewers/plot_window/qt/frm_plot_screen.h"
@@ -37,6 +38,8 @@
 
 using namespace crv::common;
 using namespace crv::viewers;
+using crv::testing::pdfPages;
+using crv::testing::pdfText;
 
 namespace {
 
@@ -79,15 +82,6 @@ bool pointAt(QWidget* widget, QPoint at, Shown shown) {
     QCursor::setPos(widget->mapToGlobal(at));
     QTest::mouseMove(widget, at);
     return QTest::qWaitFor(shown);
-}
-
-int pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    if (!p.waitForFinished(60000)) return -1;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 double number(const QString& text, const char* after) {
@@ -199,11 +193,7 @@ private slots:
         pdf_->setOutputFileName(pdfDir_ + "/finished.pdf");
         DisplayPlots(nullptr, run_.toStdString(), "07____A2.plt", true, services());
 
-        auto text = [this](const QString& file) {
-            QProcess p;
-            p.start("pdftotext", {pdfDir_ + "/" + file, "-"});
-            return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-        };
+        auto text = [this](const QString& file) { return pdfText(pdfDir_ + "/" + file); };
         const struct {
             const char* file;
             const char* note;  // empty: no mark

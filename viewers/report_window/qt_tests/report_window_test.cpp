@@ -7,6 +7,7 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/testing/files.h"
+#include "crv/testing/qt/pdf.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
 #include "crv/viewers/report_window/qt/frm_report.h"
@@ -30,6 +31,8 @@
 
 using namespace crv::common;
 using namespace crv::viewers;
+using crv::testing::pdfPages;
+using crv::testing::pdfText;
 
 namespace {
 
@@ -40,11 +43,6 @@ QString run(const QString& program, const QStringList& args) {
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return "FAILED: " + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -157,9 +155,6 @@ private slots:
         DisplayReports(run_.toStdString(), "long.txt", true, s);
         QVERIFY(QFile::remove(run_ + "nav@QKV.txt"));
 
-        auto pageText = [](const QString& pdf, int page) {
-            return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-        };
         auto footer = [](const QString& note, int page) {
             return QRegularExpression(QString("^\\s*File:\\s+long\\.txt%1\\s+Page\\s+%2\\s*$").arg(note).arg(page),
                                       QRegularExpression::MultilineOption);
@@ -167,15 +162,15 @@ private slots:
         for (const QString& pdf : {pdfDir_ + "/auto.pdf", pdfDir_ + "/window.pdf"}) {
             QCOMPARE(pdfPages(pdf), 3);
             for (int page = 1; page <= 3; ++page) {
-                const QString text = pageText(pdf, page);
+                const QString text = pdfText(pdf, page);
                 QVERIFY2(text.contains(footer(" \\(unfinished run\\)", page)), qPrintable(pdf + ":\n" + text));
             }
         }
-        const QString search = pageText(pdfDir_ + "/auto (2).pdf", 1);
+        const QString search = pdfText(pdfDir_ + "/auto (2).pdf", 1);
         QVERIFY2(search.contains("navaid search") && !search.contains("unfinished"), qPrintable(search));
         QCOMPARE(pdfPages(pdfDir_ + "/finished.pdf"), 3);
         for (int page = 1; page <= 3; ++page) {
-            const QString text = pageText(pdfDir_ + "/finished.pdf", page);
+            const QString text = pdfText(pdfDir_ + "/finished.pdf", page);
             QVERIFY2(text.contains(footer("", page)) && !text.contains("unfinished"), qPrintable(text));
         }
         const QString pages = run("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
@@ -310,8 +305,7 @@ private slots:
         QCOMPARE(pdfPages(pdfDir_ + "/range.pdf"), 2);
         // Footers: the file on the left, the page number on the right.
         for (int page = 1; page <= 3; ++page) {
-            const QString text =
-                run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), all, "-"});
+            const QString text = pdfText(all, page);
             QVERIFY2(text.contains(QRegularExpression("File:\\s+long\\.txt")), qPrintable(text));
             QVERIFY2(text.contains(
                          QRegularExpression(QString("Page\\s+%1\\s*$").arg(page), QRegularExpression::MultilineOption)),

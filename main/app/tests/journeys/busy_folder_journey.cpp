@@ -21,18 +21,13 @@
 
 using crv::journeys::chooseInBrowser;
 using crv::journeys::Journey;
+using crv::journeys::namesIn;
 using crv::journeys::saveScreen;
 using crv::journeys::triggerMenu;
 using crv::resources::Edition;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
 
 // "crv50 run FOLDER", stopping itself (SIGSTOP, the folder's lock held) at
 // the A2/B2 step's half-way point; its output goes to `log`.

@@ -635,6 +635,12 @@ std::string contentsOf(const std::string& path) {
     return out.str();
 }
 
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
 bool saveScreen(const QString& name) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;

@@ -32,6 +32,7 @@
 // When a check fails, the harness closes every window so the test ends.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <QMessageBox>
@@ -134,6 +135,9 @@ bool frameInsideWorkArea(const QWidget* window);
 
 // The bytes of a file as they are on disk ("" when it cannot be read).
 std::string contentsOf(const std::string& path);
+// The names of the entries of a folder (not below it), for a journey that
+// checks which files a command left there.
+std::set<std::string> namesIn(const std::string& folder);
 // A picture of the whole screen, every visible top-level window at its
 // place, to build/snapshots/journeys/NAME.png.
 bool saveScreen(const QString& name);

@@ -27,6 +27,7 @@
 #include <fstream>
 
 #include "crv/common/ui/qt/frm_file_sel.h"
+#include "crv/testing/qt/pdf.h"
 #include "journey_harness.h"
 
 using crv::journeys::chooseInBrowser;
@@ -35,24 +36,10 @@ using crv::journeys::saveScreen;
 using crv::journeys::triggerMenu;
 using crv::journeys::typeInto;
 using crv::resources::Edition;
+using crv::testing::pdfPages;
+using crv::testing::pdfText;
 
 namespace {
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 // The files in `folder`, names only.
 QStringList filesIn(const std::string& folder) {
@@ -265,12 +252,8 @@ private slots:
             const int pages = pdfPages(reportPdf);
             QVERIFY(pages >= 1);
             for (int page = 1; page <= pages; ++page) {
-                QProcess p;
-                p.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                         QString::number(page), reportPdf, QStringLiteral("-")});
-                QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
-                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                const QString text = pdfText(reportPdf, page);
+                QVERIFY(!text.isEmpty());
                 QVERIFY2(
                     text.contains(QRegularExpression(QStringLiteral("File:\\s+Rfi\\.txt\\s+\\(unfinished run\\)"))),
                     qPrintable(text));

@@ -19,6 +19,7 @@
 
 using crv::journeys::clickButton;
 using crv::journeys::Journey;
+using crv::journeys::namesIn;
 using crv::journeys::saveScreen;
 using crv::journeys::triggerMenu;
 using crv::resources::Edition;
@@ -57,12 +58,6 @@ QMenu* resultsMenu() {
     (void)QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
                           10000);
     return menu;
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
 }
 
 }  // namespace
