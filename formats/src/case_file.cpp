@@ -244,7 +244,10 @@ std::optional<std::vector<std::string_view>> caseLineFields(std::string_view lin
 
 std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark, CaseLineFault* fault) {
     namespace c = navaid_line;
-    if (!caseLineFields(line, CaseLineKind::Navaid, fault)) return std::nullopt;
+    if (const auto f = blankColumnFault(line, CaseLineKind::Navaid)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
     TypedLine typed(line, CaseLineKind::Navaid, fault);
     FieldReader& r = typed.reader();
     NavaidLine n;
@@ -272,7 +275,10 @@ std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark
 
 std::optional<RfSourceLine> readRfSourceLine(std::string_view line, CaseLineFault* fault) {
     namespace c = rf_source_line;
-    if (!caseLineFields(line, CaseLineKind::RfSource, fault)) return std::nullopt;
+    if (const auto f = blankColumnFault(line, CaseLineKind::RfSource)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
     TypedLine typed(line, CaseLineKind::RfSource, fault);
     FieldReader& r = typed.reader();
     RfSourceLine s;
@@ -294,7 +300,10 @@ std::optional<RfSourceLine> readRfSourceLine(std::string_view line, CaseLineFaul
 
 std::optional<CaseLine> readCaseLine(std::string_view line, CaseLineFault* fault) {
     namespace c = case_line;
-    if (!caseLineFields(line, CaseLineKind::Case, fault)) return std::nullopt;
+    if (const auto f = blankColumnFault(line, CaseLineKind::Case)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
     TypedLine typed(line, CaseLineKind::Case, fault);
     FieldReader& r = typed.reader();
     CaseLine l;
