@@ -115,7 +115,7 @@ std::string stagedSecondOfMark(std::string_view mark) {
     return std::string(kSecondSearchFile) + std::string(mark.substr(kFirstSearchFile.size()));
 }
 
-bool isSearchFileName(std::string_view name) { return name == kFirstSearchFile || name == kSecondSearchFile; }
+bool isSearchPairName(std::string_view name) { return name == kFirstSearchFile || name == kSecondSearchFile; }
 
 crv::platform::Expected<void> SearchFileLock::lock(const std::string& path, const std::string& verb) {
     release();

@@ -40,7 +40,7 @@ std::string searchAppendMark(std::string_view stagedSecond);
 std::string stagedSecondOfMark(std::string_view mark);
 
 // Whether NAME (without its folder) is one of the pair's names.
-bool isSearchFileName(std::string_view name);
+bool isSearchPairName(std::string_view name);
 
 // One file of the pair, held locked. A file renamed over the one locked is
 // no longer the one under the name: a writer that waited for the lock then
