@@ -15,10 +15,6 @@ namespace crv::driver {
 
 namespace {
 
-constexpr const char* kFirst = "RfiSrch1.tmp";
-constexpr std::size_t kNameLength = 12;  // of both names
-constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
-
 // One file of the append: the lines the search found, the file's lock and
 // its staged replacement.
 struct Append {
@@ -38,7 +34,7 @@ crv::platform::Expected<void> stage(Append& a, const std::function<void(int)>& s
     if (auto opened = a.out.open(a.name, crv::platform::WriteMode::Extend); !opened) return opened;
     // The first file is staged in two halves, with a stop point between
     // them. A failed write shows when the bytes are written out.
-    const std::size_t half = a.name == kFirst ? a.lines.size() / 2 : 0;
+    const std::size_t half = a.name == crv::engine::kFirstSearchFile ? a.lines.size() / 2 : 0;
     if (half > 0) {
         std::fwrite(a.lines.data(), 1, half, a.out.get());
         if (auto flushed = a.out.flush(); !flushed) return flushed;
@@ -54,7 +50,7 @@ bool appendSearchResults(const std::string& tempFolder, const std::function<void
     std::deque<Append> appends;
     crv::engine::SearchFilesLock pair;
     for (const std::string_view name : {crv::engine::kFirstSearchFile, crv::engine::kSecondSearchFile}) {
-        auto lines = crv::platform::readRegularFile(tempFolder + std::string(name), kMaxBytes);
+        auto lines = crv::platform::readRegularFile(tempFolder + std::string(name), crv::engine::kSearchFileMaxBytes);
         if (!lines) {
             if (!crv::platform::isRegularFile(tempFolder + std::string(name))) continue;  // none written
             return fail(appends, pair, lines.error());
@@ -82,7 +78,7 @@ bool appendSearchResults(const std::string& tempFolder, const std::function<void
     // staged and removed after both renames.
     std::string mark;
     if (both) {
-        mark = std::string(kFirst) + appends[1].out.temporaryPath().substr(kNameLength);
+        mark = crv::engine::searchAppendMark(appends[1].out.temporaryPath());
         if (::link(first.out.temporaryPath().c_str(), mark.c_str()) != 0) mark.clear();
     }
     // The first file stays locked until the second has its name too: a
@@ -99,8 +95,9 @@ bool appendSearchResults(const std::string& tempFolder, const std::function<void
         if (auto renamed = appends[1].out.close(); !renamed) {
             // The first file goes back as it was, so that the files stay a pair.
             if (auto back = pair.first().putBack(); !back)
-                std::fprintf(stderr, "crv50: %s holds this search's lines and %s does not: %s\n", kFirst,
-                             "RfiSrch2.tmp", back.error().c_str());
+                std::fprintf(stderr, "crv50: %s holds this search's lines and %s does not: %s\n",
+                             std::string(crv::engine::kFirstSearchFile).c_str(),
+                             std::string(crv::engine::kSecondSearchFile).c_str(), back.error().c_str());
             return done(fail(appends, pair, renamed.error()));
         }
     }

@@ -17,9 +17,6 @@ namespace crv::engine {
 
 namespace {
 
-constexpr std::size_t kNameLength = 12;  // of both names
-constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::string reason(int error) { return error == ELOOP ? "it is a symbolic link" : std::string(std::strerror(error)); }
@@ -61,7 +58,7 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
     const std::vector<std::string> firstTemporaries = temporariesOf(folder, firstPrefix);
     for (const std::string& markName : firstTemporaries) {
         const std::string mark = folder + markName;
-        const std::string pending = second + markName.substr(kNameLength);
+        const std::string pending = folder + stagedSecondOfMark(markName);
         struct stat m {
         }, p{};
         if (::lstat(mark.c_str(), &m) != 0 || !S_ISREG(m.st_mode)) continue;
@@ -74,11 +71,11 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
                                   ::flock(fd, LOCK_EX | LOCK_NB) == 0;
                 if (fd >= 0) ::close(fd);
                 if (!free) return waiting(folder, pending, mark, pending + " cannot be taken up");
-                const auto staged = crv::platform::readRegularFile(pending, kMaxBytes);
+                const auto staged = crv::platform::readRegularFile(pending, kSearchFileMaxBytes);
                 if (!staged) return crv::platform::makeError(staged.error());
                 std::string held;
                 if (crv::platform::isRegularFile(second)) {
-                    auto bytes = crv::platform::readRegularFile(second, kMaxBytes);
+                    auto bytes = crv::platform::readRegularFile(second, kSearchFileMaxBytes);
                     if (!bytes) return crv::platform::makeError(bytes.error());
                     held = std::move(*bytes);
                 }
@@ -110,7 +107,15 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
 
 }  // namespace
 
-bool isSearchFileName(std::string_view name) { return name == kFirstSearchFile || name == kSecondSearchFile; }
+std::string searchAppendMark(std::string_view stagedSecond) {
+    return std::string(kFirstSearchFile) + std::string(stagedSecond.substr(kSecondSearchFile.size()));
+}
+
+std::string stagedSecondOfMark(std::string_view mark) {
+    return std::string(kSecondSearchFile) + std::string(mark.substr(kFirstSearchFile.size()));
+}
+
+bool isSearchPairName(std::string_view name) { return name == kFirstSearchFile || name == kSecondSearchFile; }
 
 crv::platform::Expected<void> SearchFileLock::lock(const std::string& path, const std::string& verb) {
     release();

@@ -19,6 +19,7 @@
 // (crv/platform/output_file.h).
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,18 @@ namespace crv::engine {
 
 inline constexpr std::string_view kFirstSearchFile = "RfiSrch1.tmp";
 inline constexpr std::string_view kSecondSearchFile = "RfiSrch2.tmp";
+// The most either file of the pair is read whole with.
+inline constexpr std::size_t kSearchFileMaxBytes = std::size_t{1} << 30;
+
+// The mark of an append whose RfiSrch2.tmp is staged as STAGEDSECOND
+// ("RfiSrch2.tmp.tmp<pid>_<n>", without its folder): "RfiSrch1.tmp" with the
+// same suffix. Both names are in the pair's folder.
+std::string searchAppendMark(std::string_view stagedSecond);
+// The staged RfiSrch2.tmp that the mark MARK (without its folder) stands for.
+std::string stagedSecondOfMark(std::string_view mark);
 
 // Whether NAME (without its folder) is one of the pair's names.
-bool isSearchFileName(std::string_view name);
+bool isSearchPairName(std::string_view name);
 
 // One file of the pair, held locked. A file renamed over the one locked is
 // no longer the one under the name: a writer that waited for the lock then

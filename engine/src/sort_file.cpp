@@ -350,7 +350,7 @@ void sortRecordFile(const std::string& path, std::string_view keyText, int recor
     // the pair out of step after a search killed between its renames.
     SearchFilesLock pair;
     if (const auto [folder, name] = crv::platform::splitPath(path);
-        isSearchFileName(name) && crv::platform::isRegularFile(path))
+        isSearchPairName(name) && crv::platform::isRegularFile(path))
         if (auto locked = pair.lock(folder, "Could not lock"); !locked) fail(kRoutine, locked.error());
     auto lines = crv::platform::readTextLines(path);
     if (!lines) return;  // a file that cannot be opened is left alone

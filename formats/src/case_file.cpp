@@ -121,30 +121,44 @@ RfSourceLine readRfSourceFields(std::string_view line) {
 namespace {
 
 // A kind's layout: its fields, their names, which are texts (left-justified,
-// so a value too long runs out to the right) and which are positions (whose
-// degrees, minutes and seconds stand apart with a blank between them).
+// so a value too long runs out to the right) and, for a position, its degrees
+// and minutes (each followed by the blank that sets it apart from the next
+// part; none for a field that is no position).
 struct LineLayout {
     std::span<const Columns> fields;
     std::span<const char* const> names;
     bool (*isText)(std::size_t field);
-    bool (*isPosition)(std::size_t field);
+    std::span<const Columns> (*positionParts)(std::size_t field);
 };
+
+constexpr std::array kNavaidLatitudeParts{navaid_line::latDegrees, navaid_line::latMinutes};
+constexpr std::array kNavaidLongitudeParts{navaid_line::lonDegrees, navaid_line::lonMinutes};
+constexpr std::array kRfSourceLatitudeParts{rf_source_line::latDegrees, rf_source_line::latMinutes};
+constexpr std::array kRfSourceLongitudeParts{rf_source_line::lonDegrees, rf_source_line::lonMinutes};
+
+std::span<const Columns> noPositionParts(std::size_t) { return {}; }
 
 LineLayout layoutOf(CaseLineKind kind) {
     switch (kind) {
         case CaseLineKind::Navaid:
             return {navaid_line::kFields, navaid_line::kNames, [](std::size_t i) { return i == 0; },
-                    [](std::size_t i) { return i == 3 || i == 4; }};
+                    [](std::size_t i) {
+                        return i == 3   ? std::span<const Columns>(kNavaidLatitudeParts)
+                               : i == 4 ? std::span<const Columns>(kNavaidLongitudeParts)
+                                        : std::span<const Columns>();
+                    }};
         case CaseLineKind::RfSource:
             return {rf_source_line::kFields, rf_source_line::kNames, [](std::size_t i) { return i == 0 || i == 10; },
-                    [](std::size_t i) { return i == 2 || i == 3; }};
+                    [](std::size_t i) {
+                        return i == 2   ? std::span<const Columns>(kRfSourceLatitudeParts)
+                               : i == 3 ? std::span<const Columns>(kRfSourceLongitudeParts)
+                                        : std::span<const Columns>();
+                    }};
         case CaseLineKind::Options:
-            return {options_line::kFields, options_line::kNames, [](std::size_t) { return false; },
-                    [](std::size_t) { return false; }};
+            return {options_line::kFields, options_line::kNames, [](std::size_t) { return false; }, noPositionParts};
         case CaseLineKind::Case: break;
     }
-    return {case_line::kFields, case_line::kNames, [](std::size_t i) { return i <= 2; },
-            [](std::size_t) { return false; }};
+    return {case_line::kFields, case_line::kNames, [](std::size_t i) { return i <= 2; }, noPositionParts};
 }
 
 bool holdsCharacter(std::string_view line, int column) {
@@ -224,9 +238,8 @@ std::optional<CaseLineFault> blankColumnFault(std::string_view line, CaseLineKin
             return runsPastAt(takenByAfter ? i : i - 1, after.first - 1);
         }
         // The blanks between a position's degrees, minutes and seconds.
-        if (layout.isPosition(i))
-            for (const int column : {fields[i].last - 5, fields[i].last - 2})
-                if (holdsCharacter(line, column)) return runsPastAt(i, column);
+        for (const Columns part : layout.positionParts(i))
+            if (holdsCharacter(line, part.last + 1)) return runsPastAt(i, part.last + 1);
     }
     return std::nullopt;
 }
@@ -244,7 +257,10 @@ std::optional<std::vector<std::string_view>> caseLineFields(std::string_view lin
 
 std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark, CaseLineFault* fault) {
     namespace c = navaid_line;
-    if (!caseLineFields(line, CaseLineKind::Navaid, fault)) return std::nullopt;
+    if (const auto f = blankColumnFault(line, CaseLineKind::Navaid)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
     TypedLine typed(line, CaseLineKind::Navaid, fault);
     FieldReader& r = typed.reader();
     NavaidLine n;
@@ -272,7 +288,10 @@ std::optional<NavaidLine> readNavaidLine(std::string_view line, NavaidMark* mark
 
 std::optional<RfSourceLine> readRfSourceLine(std::string_view line, CaseLineFault* fault) {
     namespace c = rf_source_line;
-    if (!caseLineFields(line, CaseLineKind::RfSource, fault)) return std::nullopt;
+    if (const auto f = blankColumnFault(line, CaseLineKind::RfSource)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
     TypedLine typed(line, CaseLineKind::RfSource, fault);
     FieldReader& r = typed.reader();
     RfSourceLine s;
@@ -294,7 +313,10 @@ std::optional<RfSourceLine> readRfSourceLine(std::string_view line, CaseLineFaul
 
 std::optional<CaseLine> readCaseLine(std::string_view line, CaseLineFault* fault) {
     namespace c = case_line;
-    if (!caseLineFields(line, CaseLineKind::Case, fault)) return std::nullopt;
+    if (const auto f = blankColumnFault(line, CaseLineKind::Case)) {
+        if (fault) *fault = *f;
+        return std::nullopt;
+    }
     TypedLine typed(line, CaseLineKind::Case, fault);
     FieldReader& r = typed.reader();
     CaseLine l;

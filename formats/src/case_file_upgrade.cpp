@@ -40,18 +40,11 @@ std::size_t findTerminator(const std::vector<std::string>& lines, std::size_t fr
 
 std::string field(double value, int width) { return FormatField(value, width, 0); }
 
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 }  // namespace
 
 int GetFileVersion(std::string_view firstLine) {
     const std::string line(crv::platform::trimBlanks(firstLine));
-    const auto at = upperAscii(line).find("CRV VERSION");
+    const auto at = crv::platform::upperAscii(line).find("CRV VERSION");
     if (at == std::string::npos) return -1;
     // The layout is told by the last number of the version: "5.0.6" is current.
     const std::string version(crv::platform::trimBlanks(std::string_view(line).substr(at + 11)));

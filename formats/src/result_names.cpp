@@ -30,20 +30,11 @@ bool numbered(std::string_view name, std::string_view prefix, std::size_t digits
     return true;
 }
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool containsNoCase(std::string_view text, std::string_view part) {
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [](char a, char b) { return upperAscii(a) == upperAscii(b); }) != text.end();
-}
-
 // The text after the last ".", upper case; "" without one.
 std::string extensionOf(std::string_view name) {
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos) return {};
-    std::string ext(name.substr(dot + 1));
-    for (char& c : ext) c = upperAscii(c);
-    return ext;
+    return crv::platform::upperAscii(name.substr(dot + 1));
 }
 
 bool isInterferencePlotName(std::string_view name) {
@@ -113,7 +104,7 @@ ResultPlotName readResultPlotName(std::string_view name) {
     const int i = DecodeBase36(Mid(name, 1, 2));
     if (i < 1) return {};
     for (const char* kind : {"A2B2", "A2.", "B2.", "A1."})
-        if (containsNoCase(name, kind)) return {std::string(kind, kind[2] == '.' ? 2 : 4), {i}};
+        if (crv::platform::containsNoCase(name, kind)) return {std::string(kind, kind[2] == '.' ? 2 : 4), {i}};
     if (Mid(name, 6, 1) != "_") return {};
     const int j = DecodeBase36(Mid(name, 4, 2));
     if (j < 1) return {};

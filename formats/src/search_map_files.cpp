@@ -73,15 +73,15 @@ std::optional<std::string> refusedByRecord(std::string_view line, CaseLineKind k
 // field in its own place, a blank one included.
 std::vector<std::string> caseLineTexts(std::string_view line, CaseLineKind kind) {
     const bool navaid = kind == CaseLineKind::Navaid;
-    const Columns lat = navaid ? navaid_line::latitude : rf_source_line::latitude;
-    const Columns lon = navaid ? navaid_line::longitude : rf_source_line::longitude;
     std::vector<Columns> columns;
-    if (navaid) columns.push_back(navaid_line::runwayHeading);
-    columns.push_back(navaid ? navaid_line::frequency : rf_source_line::frequency);
-    for (const Columns p : {lat, lon}) {
-        columns.push_back({p.first, p.last - 6});
-        columns.push_back({p.last - 4, p.last - 3});
-        columns.push_back({p.last - 1, p.last});
+    if (navaid) {
+        namespace c = navaid_line;
+        columns = {c::runwayHeading, c::frequency,  c::latDegrees, c::latMinutes,
+                   c::latSeconds,    c::lonDegrees, c::lonMinutes, c::lonSeconds};
+    } else {
+        namespace c = rf_source_line;
+        columns = {c::frequency,  c::latDegrees, c::latMinutes, c::latSeconds,
+                   c::lonDegrees, c::lonMinutes, c::lonSeconds};
     }
     const auto& fields =
         navaid ? std::span<const Columns>(navaid_line::kFields) : std::span<const Columns>(rf_source_line::kFields);

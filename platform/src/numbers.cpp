@@ -1,5 +1,6 @@
 #include "crv/platform/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -48,6 +49,23 @@ std::string_view trimBlanks(std::string_view text, std::string_view blanks) {
 std::string trimmedBlanks(std::string_view text) { return std::string(trimBlanks(text)); }
 
 std::string trimmedRight(std::string_view text) { return std::string(trimRight(text)); }
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = upperAscii(c);
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+}
+
+bool containsNoCase(std::string_view text, std::string_view part) {
+    return upperAscii(text).find(upperAscii(part)) != std::string::npos;
+}
 
 RealScan scanReal(std::string_view text) {
     const auto digitAt = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };

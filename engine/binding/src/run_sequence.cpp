@@ -57,13 +57,19 @@ struct CopySeen {
 };
 
 std::string linkTargetOf(const std::string& path, off_t size) {
-    // One byte more than the link says it holds tells a target cut short
-    // (a link whose size the file system does not report says 0).
-    std::string target(static_cast<std::size_t>(std::max<off_t>(size, 4095)) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) return {};
-    target.resize(static_cast<std::size_t>(n));
-    return target;
+    // A target that fills the buffer may have been cut short (a link whose
+    // size the file system does not report says 0, and a link may be
+    // rewritten longer meanwhile): read again with more room until it fits,
+    // so that two targets alike only in their beginnings never compare equal.
+    for (std::size_t room = static_cast<std::size_t>(std::max<off_t>(size, 4095)) + 1;; room *= 2) {
+        std::string target(room, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < room) {
+            target.resize(static_cast<std::size_t>(n));
+            return target;
+        }
+    }
 }
 
 CopySeen lookAtCopy(const std::string& path) {

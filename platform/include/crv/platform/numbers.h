@@ -23,6 +23,14 @@ std::string_view trimBlanks(std::string_view text, std::string_view blanks);
 std::string trimmedBlanks(std::string_view text);
 std::string trimmedRight(std::string_view text);
 
+// Letter case aside, ASCII letters only (every other byte compares as it
+// stands): file names and the data files' own marks are compared so.
+char upperAscii(char c);
+std::string upperAscii(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+// Whether PART occurs in TEXT; an empty PART always does.
+bool containsNoCase(std::string_view text, std::string_view part);
+
 // The number a text starts with, as the data files write one: an optional
 // sign, digits with at most one decimal point (at least one digit), then an
 // exponent written with E or D ("1.5D-2") when digits follow the letter and

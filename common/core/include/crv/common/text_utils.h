@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "crv/platform/numbers.h"
+
 namespace crv::common {
 
 // 1-based position of the last occurrence of `search`; 0 when there is none or
@@ -38,11 +40,11 @@ std::vector<std::string_view> splitAt(std::string_view text, char delimiter);
 // leading, doubled and trailing separators are skipped.
 std::vector<std::string> splitFileList(std::string_view list);
 
-// Letter case aside (ASCII), as file names are compared when reading.
-char upperAscii(char c);
-std::string upperAscii(std::string_view text);
-bool equalsNoCase(std::string_view a, std::string_view b);
-bool containsNoCase(std::string_view text, std::string_view part);
+// Letter case aside (ASCII), as file names are compared when reading: the
+// platform's helpers, shared with the formats layer.
+using crv::platform::containsNoCase;
+using crv::platform::equalsNoCase;
+using crv::platform::upperAscii;
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
 }  // namespace crv::common
