@@ -1,8 +1,13 @@
 #include "crv/common/ui/qt/frm_progress.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <functional>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -17,6 +22,8 @@
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/window_focus.h"
+
+#include <xcb/xcb.h>
 
 namespace crv::common::ui {
 namespace {
@@ -119,6 +126,134 @@ private:
     QWidget* window_;
 };
 
+// Keys and clicks the user made while the greyed Cancel (or nothing of the
+// window yet) was on the screen may reach the program only once Cancel is
+// enabled again: the X server sends them on as the program reads, and the
+// program reads no input while a step computes. A Return meant for the shown
+// result would then cancel the next step. So from the moment the enabled
+// Cancel is put on the screen until the window system has handed over
+// everything the user did before that moment, input is dropped: a mark is
+// sent through the window system behind the new picture, and what arrives
+// before the mark goes.
+class InputSettle : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit InputSettle(QWidget* window) {
+        connect(&limit_, &QTimer::timeout, this, [this] { end(); });
+        limit_.setSingleShot(true);
+        limit_.start(1000);  // the mark always comes back far sooner
+        if (sendMark(window)) {
+            qApp->installNativeEventFilter(this);
+            native_ = true;
+        } else {
+            // Without an X server the program's own queue is all there is:
+            // what was queued before the mark goes.
+            discard_ = std::make_unique<InputDiscarder>(window);
+            QMetaObject::invokeMethod(this, [this] { end(); }, Qt::QueuedConnection);
+        }
+    }
+    ~InputSettle() override {
+        if (native_) qApp->removeNativeEventFilter(this);
+    }
+    bool settling() const { return active_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (!active_ || type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+            case XCB_KEY_PRESS:
+            case XCB_KEY_RELEASE:
+            case XCB_BUTTON_PRESS:
+            case XCB_BUTTON_RELEASE: return true;
+            case XCB_GE_GENERIC: {
+                // Mouse buttons and touches come as input extension events.
+                const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                // (key press 2 to button release 5, touch begin 18 to end 20)
+                constexpr std::uint16_t kKeyPress = 2, kButtonRelease = 5, kTouchBegin = 18, kTouchEnd = 20;
+                if (inputOpcode_ == 0 || ge->extension != inputOpcode_) return false;
+                return (ge->event_type >= kKeyPress && ge->event_type <= kButtonRelease) ||
+                       (ge->event_type >= kTouchBegin && ge->event_type <= kTouchEnd);
+            }
+            case XCB_CLIENT_MESSAGE: {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                if (m->type == markAtom_ && m->data.data32[0] == serial_) {
+                    end();
+                    return true;
+                }
+                // The window frame's close box is input too.
+                return m->type == protocolsAtom_ && m->data.data32[0] == deleteAtom_;
+            }
+            default: return false;
+        }
+    }
+
+private:
+    void end() {
+        active_ = false;
+        discard_.reset();
+        limit_.stop();
+    }
+
+    bool sendMark(QWidget* window) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle()) return false;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) return false;
+        static const Atoms atoms(c);
+        markAtom_ = atoms.mark;
+        protocolsAtom_ = atoms.protocols;
+        deleteAtom_ = atoms.deleteWindow;
+        inputOpcode_ = atoms.inputOpcode;
+        static std::uint32_t serials = 0;
+        serial_ = ++serials;
+        xcb_client_message_event_t mark{};
+        mark.response_type = XCB_CLIENT_MESSAGE;
+        mark.format = 32;
+        mark.window = static_cast<xcb_window_t>(window->windowHandle()->winId());
+        mark.type = markAtom_;
+        mark.data.data32[0] = serial_;
+        xcb_send_event(c, 0, mark.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
+        xcb_flush(c);
+        return markAtom_ != XCB_ATOM_NONE;
+    }
+
+    struct Atoms {
+        explicit Atoms(xcb_connection_t* c)
+            : mark(intern(c, "_CRV_PROGRESS_INPUT_MARK")),
+              protocols(intern(c, "WM_PROTOCOLS")),
+              deleteWindow(intern(c, "WM_DELETE_WINDOW")) {
+            static const char kInput[] = "XInputExtension";
+            xcb_query_extension_reply_t* reply =
+                xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kInput - 1, kInput), nullptr);
+            if (reply) {
+                if (reply->present) inputOpcode = reply->major_opcode;
+                std::free(reply);
+            }
+        }
+        static xcb_atom_t intern(xcb_connection_t* c, const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+            if (!reply) return XCB_ATOM_NONE;
+            const xcb_atom_t atom = reply->atom;
+            std::free(reply);
+            return atom;
+        }
+        xcb_atom_t mark;
+        xcb_atom_t protocols;
+        xcb_atom_t deleteWindow;
+        std::uint8_t inputOpcode = 0;
+    };
+
+    bool active_ = true;
+    bool native_ = false;
+    std::unique_ptr<InputDiscarder> discard_;
+    QTimer limit_;
+    xcb_atom_t markAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t protocolsAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t deleteAtom_ = XCB_ATOM_NONE;
+    std::uint8_t inputOpcode_ = 0;
+    std::uint32_t serial_ = 0;
+};
+
 // A progress text as the labels show it: a carriage return is a line break
 // (the step texts put the case name and the step on lines of their own), file
 // names are the system's, and a long path may break after any "/" so that it
@@ -185,16 +320,26 @@ void frmProgress::Initialize(const std::string& message) {
     message2_->hide();
     bar_->show();
     cancel_->setEnabled(true);
+    // In front of the program's own windows, with the keyboard, while the
+    // user works in the program; while they work in another, a step that
+    // starts neither takes the keyboard nor rises above that program.
+    const bool ours = programHasKeyboard();
     if (!isVisible()) {
         PlaceForm(this);
+        setShowWithoutActivating(this, !ours);
         show();
         // Keys reach the window system's window before any widget of it.
         if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+        if (!ours) QApplication::alert(this);
     }
-    if (QWidget* active = QApplication::activeWindow(); active && active != this) returnTo_ = active;
-    raise();
-    activateWindow();
+    if (ours) {
+        if (QWidget* active = QApplication::activeWindow(); active && active != this) returnTo_ = active;
+        raise();
+        activateWindow();
+    }
     bar_->setValue(0);
+    repaint();
+    settling_ = std::make_unique<InputSettle>(this);
     QApplication::processEvents();
 }
 
@@ -211,6 +356,7 @@ void frmProgress::Value(std::int32_t value) {
 bool frmProgress::Canceled() const { return canceled_; }
 
 void frmProgress::FinalMsg(const std::string& message) {
+    settling_.reset();
     // Input made while Cancel was enabled belongs to the step that just
     // ended: it is delivered first, before Cancel greys out. A click is a
     // press and a release; a step that ends between the two still gets its
@@ -240,6 +386,7 @@ void frmProgress::Remove() {
         running_ = false;
         --running;
     }
+    settling_.reset();
     goAway();
     returnTo_.clear();
     bar_->setMaximum(100);  // as the window is loaded, for the next operation
@@ -251,6 +398,10 @@ int frmProgress::barValue() const { return bar_->value(); }
 int frmProgress::barMaximum() const { return bar_->maximum(); }
 QPushButton* frmProgress::cancelButton() const { return cancel_; }
 QLabel* frmProgress::resultLabel() const { return message2_; }
+bool frmProgress::inputSettling() const {
+    const auto* settle = static_cast<const InputSettle*>(settling_.get());
+    return settle && settle->settling();
+}
 
 // Cancel, Escape and the window frame all mean Cancel: the flag is set and
 // the window goes at once; the operation sees the flag and calls Remove.
@@ -265,8 +416,11 @@ void frmProgress::cancel() {
 // The window the operation started from is asked to be active again.
 void frmProgress::goAway() {
     if (!isVisible()) return;
+    // Handed back only while the keyboard is the program's: a step that ends
+    // while the user types in another program leaves the keyboard there.
+    const bool ours = programHasKeyboard();
     hide();
-    handBack();
+    if (ours) handBack();
 }
 
 QWidget* frmProgress::windowBehind() const {
@@ -295,7 +449,8 @@ void frmProgress::handBack() {
     QMetaObject::invokeMethod(
         qApp,
         [later, self = QPointer<frmProgress>(this)] {
-            if (later && later->isVisible() && (!self || !self->isVisible()) && !later->isActiveWindow())
+            if (later && later->isVisible() && (!self || !self->isVisible()) && !later->isActiveWindow() &&
+                programHasKeyboard())
                 giveKeyboardTo(later);
         },
         Qt::QueuedConnection);

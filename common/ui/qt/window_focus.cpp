@@ -1,8 +1,10 @@
 #include "crv/common/ui/qt/window_focus.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -29,10 +31,110 @@ bool aShownWindowOfOurs(xcb_window_t id) {
     return false;
 }
 
+// A window of this program, shown or not, whose X window is `id`.
+bool aWindowOfOurs(xcb_window_t id) {
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return true;
+    return false;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// The window the window manager calls active (_NET_ACTIVE_WINDOW on the
+// root window). False when no manager keeps that word.
+bool managersActiveWindow(xcb_connection_t* connection, xcb_window_t root, xcb_window_t& active) {
+    static xcb_atom_t property = XCB_ATOM_NONE;
+    if (property == XCB_ATOM_NONE) property = atomNamed(connection, "_NET_ACTIVE_WINDOW");
+    if (property == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!reply) return false;
+    const bool known = reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4;
+    if (known) active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return known;
+}
+
+enum class Holder { ThisProgram, OtherProgram, Nobody };
+
+Holder keyboardHolder() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return Holder::Nobody;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return Holder::Nobody;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    const xcb_window_t root = screens.rem ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
+    // The server's keyboard focus on a window of ours settles it (the
+    // manager may note a change of the active window a moment after it
+    // gave the focus); otherwise the manager's word, where it keeps one.
+    xcb_window_t holder = inputFocus(connection);
+    if (holder != XCB_WINDOW_NONE && aWindowOfOurs(holder)) return Holder::ThisProgram;
+    if (xcb_window_t active = XCB_WINDOW_NONE; managersActiveWindow(connection, root, active)) holder = active;
+    if (holder == XCB_WINDOW_NONE || holder == XCB_INPUT_FOCUS_POINTER_ROOT || holder == root) return Holder::Nobody;
+    return aWindowOfOurs(holder) ? Holder::ThisProgram : Holder::OtherProgram;
+}
+
 }  // namespace
+
+bool programHasKeyboard() {
+    switch (keyboardHolder()) {
+        case Holder::ThisProgram: return true;
+        case Holder::OtherProgram: return false;
+        case Holder::Nobody: break;
+    }
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void setShowWithoutActivating(QWidget* window, bool on) {
+    if (!window) return;
+    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+    // The attribute reaches the window system only when its window is
+    // created; a window shown again later carries it on its handle.
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", on);
+}
+
+namespace {
+
+class KeyboardKeeping : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)) return false;
+        // The show event comes before the window is put on the screen.
+        const bool ours = programHasKeyboard();
+        setShowWithoutActivating(w, !ours);
+        if (!ours)
+            QMetaObject::invokeMethod(
+                w, [w] { QApplication::alert(w); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+}  // namespace
+
+void installKeyboardKeeping() {
+    static KeyboardKeeping* keeping = nullptr;
+    if (keeping) return;
+    keeping = new KeyboardKeeping;
+    keeping->setParent(qApp);
+    qApp->installEventFilter(keeping);
+}
 
 void giveKeyboardTo(QWidget* window) {
     if (!window) return;
+    // The keyboard is handed on between this program's windows only; while
+    // the user types in another program it stays there.
+    if (keyboardHolder() == Holder::OtherProgram) return;
     window = window->window();
     window->activateWindow();
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QKeySequence>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "crv/common/ui/qt/frm_progress.h"
@@ -269,6 +272,49 @@ private slots:
         QTRY_COMPARE(box->text(), QString("xy"));
         QVERIFY(!p.Canceled());
         QVERIFY(!p.isVisible());
+    }
+
+    void aKeyMadeWhileCancelWasGreyedStopsNothing() {
+        // The user presses Return or Escape while a step's result shows (the
+        // greyed Cancel on the screen), and the program reads the key only
+        // once the next step has enabled Cancel: on an X server the key
+        // waits in the connection while the program computes; elsewhere it
+        // waits in the program's own queue. It is dropped there: the next
+        // step runs on, and a key made once the enabled Cancel shows still
+        // cancels.
+        const bool x = QGuiApplication::platformName() == "xcb";
+        if (x && QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("needs xdotool on an X server");
+        QWidget main;
+        main.show();
+        frmProgress p(&main);
+        p.setPause([](std::chrono::milliseconds) {});
+        p.Initialize("Running simulation for Largest.dat:\r\rGenerating grid of receiver positions...");
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        if (x) QTRY_VERIFY(p.isActiveWindow());
+        for (const char* key : {"Return", "Escape", "space"}) {
+            p.FinalMsg("100001 grid points generated.");
+            QVERIFY(!p.cancelButton()->isEnabled());
+            if (x) {
+                // Sent while the program reads nothing (as while a step computes).
+                QCOMPARE(QProcess::execute("xdotool", {"key", key}), 0);
+            } else {
+                const int code = QKeySequence::fromString(key)[0].key();
+                QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier));
+                QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier));
+            }
+            p.Initialize("Running simulation for Largest.dat:\r\rChecking for A2 and/or B2 interference...");
+            QTRY_VERIFY(!p.inputSettling());
+            for (int v = 0; v <= 100; v += 20) p.Value(v);
+            QVERIFY2(!p.Canceled(), key);
+            QVERIFY2(p.isVisible(), key);
+        }
+        // Escape made while the enabled Cancel shows cancels at once.
+        if (x)
+            QCOMPARE(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+        else
+            QTest::keyClick(&p, Qt::Key_Escape);
+        QTRY_VERIFY(p.Canceled());
+        p.Remove();
     }
 
     void busyCursorSetAndClearedOnce() {

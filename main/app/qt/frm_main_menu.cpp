@@ -14,6 +14,7 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/printing.h"
 #include "crv/common/ui/qt/qt_text.h"
+#include "crv/common/ui/qt/window_focus.h"
 #include "crv/main/app/qt/service_volume_view.h"
 
 namespace crv::main::qt {
@@ -172,16 +173,29 @@ void frmMainMenu::after(AfterCommand result) {
 
 void frmMainMenu::openResultsMenu() {
     ++resultsMenuOpenings_;
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible()) return;
-        menuBar()->setActiveAction(fileMenu_->menuAction());
-        fileMenu_->setActiveAction(action(QStringLiteral("mnuFileResults")));
-    });
+    resultsMenuWaiting_ = true;
+    QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(crv::common::ui::programHasKeyboard()); });
+}
+
+// An open menu takes the keyboard and the mouse. After a run that ended while
+// the user works in another program, the File menu waits until they come
+// back to this window; a menu they open themselves meanwhile goes first.
+void frmMainMenu::showWaitingResultsMenu(bool userHere) {
+    if (!resultsMenuWaiting_ || !isVisible()) return;
+    if (!isActiveWindow() || !userHere) return;  // on the next activation
+    resultsMenuWaiting_ = false;
+    if (QApplication::activePopupWidget() || menuBar()->activeAction()) return;
+    menuBar()->setActiveAction(fileMenu_->menuAction());
+    fileMenu_->setActiveAction(action(QStringLiteral("mnuFileResults")));
 }
 
 void frmMainMenu::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) updateAnimation();
+    if (event->type() == QEvent::ActivationChange) {
+        updateAnimation();
+        if (resultsMenuWaiting_ && isActiveWindow())
+            QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(isActiveWindow()); });
+    }
 }
 
 void frmMainMenu::closeEvent(QCloseEvent* event) {

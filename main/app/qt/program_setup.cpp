@@ -16,6 +16,7 @@
 #include "crv/common/ui/qt/keep_on_screen.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/qt_text.h"
+#include "crv/common/ui/qt/window_focus.h"
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/program_wiring.h"
 #include "crv/main/app/qt/run_wiring.h"
@@ -65,6 +66,7 @@ ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_u
     crv::common::ui::installButtonKeys();
     crv::common::ui::installBoxKeys();
     crv::common::ui::installKeepOnScreen();
+    crv::common::ui::installKeyboardKeeping();
 
     parts_->program = std::make_unique<Program>(edition, presenter);
     Program& program = *parts_->program;

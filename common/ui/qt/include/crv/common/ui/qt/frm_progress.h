@@ -6,10 +6,14 @@
 // at once; Canceled stays true until the next Initialize. A click on Cancel
 // while it is enabled counts whenever it comes, also one the operation only
 // sees at FinalMsg (which then returns at once, showing no result); only
-// input made while a result shows is dropped. The busy cursor is set by
+// input made while a result shows is dropped, and so is input made before
+// the next step's enabled Cancel showed that reaches the program only then.
+// While the user works in another program, a step neither takes the
+// keyboard nor rises above that program's windows. The busy cursor is set by
 // Initialize and cleared by Remove, once each however often they are called.
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include <QDialog>
 #include <QPointer>
@@ -46,6 +50,8 @@ public:
     int barMaximum() const;
     QPushButton* cancelButton() const;
     QLabel* resultLabel() const;
+    // True from a step's start until the input made before it has come in.
+    bool inputSettling() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -68,6 +74,7 @@ private:
     Pause pause_;
     QPointer<QWidget> returnTo_;  // the window active before the operation
     QPointer<QWidget> handedTo_;  // the window given the keyboard when this one went
+    std::unique_ptr<QObject> settling_;  // input made before the enabled Cancel showed goes
 };
 
 }  // namespace crv::common::ui

@@ -35,7 +35,8 @@ public:
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* navMenu() const { return navMenu_; }
     ServiceVolumeView* picture() const { return picture_; }
-    // How often the File menu was opened on "Display Results..." after a run.
+    // How often the File menu was asked to open on "Display Results..." after
+    // a run (it opens once the user is in this window).
     int resultsMenuOpenings() const { return resultsMenuOpenings_; }
 
 signals:
@@ -53,6 +54,8 @@ private:
     void updateEnabling();
     void updateAnimation();
     void openResultsMenu();
+    // `userHere`: the user works in the program (this window was just activated).
+    void showWaitingResultsMenu(bool userHere);
 
     MainController& controller_;
     crv::common::AppState& state_;
@@ -64,6 +67,7 @@ private:
     bool animationEnabled_ = false;
     bool closing_ = false;
     int resultsMenuOpenings_ = 0;
+    bool resultsMenuWaiting_ = false;  // the File menu opens when the user is back
 };
 
 }  // namespace crv::main::qt
