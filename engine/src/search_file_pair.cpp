@@ -114,11 +114,11 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
 }  // namespace
 
 std::string searchAppendMark(std::string_view stagedSecond) {
-    return std::string(kFirstSearchFile) + std::string(stagedSecond.substr(kSecondSearchFile.size()));
+    return std::string(kFirstSearchFile) + std::string(stagedSecond.substr(std::string_view(kSecondSearchFile).size()));
 }
 
 std::string stagedSecondOfMark(std::string_view mark) {
-    return std::string(kSecondSearchFile) + std::string(mark.substr(kFirstSearchFile.size()));
+    return std::string(kSecondSearchFile) + std::string(mark.substr(std::string_view(kFirstSearchFile).size()));
 }
 
 bool isSearchPairName(std::string_view name) { return name == kFirstSearchFile || name == kSecondSearchFile; }
