@@ -164,7 +164,8 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
         writeBytes(folder + name, "earlier");
     // What a killed run was writing (nobody holds these any more).
     for (const char* name : {"Rfi.txt.tmp99999_1", "Rcvr_Loc.plx.tmp99999_2", "01____A2.plt.tmp99999_3",
-                             "FmVrt01.ptx.tmp99999_4", "B1_3Sig.dbg.tmp99999_5"})
+                             "FmVrt01.ptx.tmp99999_4", "B1_3Sig.dbg.tmp99999_5", "Rfi.unfinished.tmp99999_6",
+                             "Rfi.plt.tmp99999_7"})
         writeBytes(folder + name, "half written");
     fs::create_directories(folder + "Run 2");
     writeBytes(folder + "Run 2/01____A2.plt", "another run");
