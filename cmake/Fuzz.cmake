@@ -1,7 +1,7 @@
 # Reader fuzz entries. crv_add_fuzz_target(NAME SOURCES files... LIBS libs... CORPUS folder)
 # builds NAME_replay from the entry source (which defines LLVMFuzzerTestOneInput)
-# and registers the test fuzz_NAME (label "fuzz"): the seed corpus plus a fixed,
-# seeded set of mutations of each seed. With clang and CRV_LIBFUZZER=ON it also
+# and registers the test fuzz_NAME (label "fuzz"): the seed corpus (a seed that
+# cannot be read fails it) plus a fixed, seeded set of mutations of each seed. With clang and CRV_LIBFUZZER=ON it also
 # builds NAME_fuzzer, a libFuzzer binary for long runs:
 #   build/bin/NAME_fuzzer -max_total_time=3600 CORPUS_COPY/
 # and the test libfuzzer_NAME, which runs it for CRV_LIBFUZZER_SECONDS.
@@ -30,7 +30,11 @@ function(crv_add_fuzz_target name)
   add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz/replay_main.cpp)
   target_link_libraries(${name}_replay PRIVATE ${F_LIBS} crv_fuzz_support)
   crv_run_tests_through_launcher(${name}_replay)
-  add_test(NAME fuzz_${name} COMMAND ${name}_replay ${F_CORPUS} ${CRV_FUZZ_MUTATIONS})
+  # The corpus is given as a person gives it, relative to the folder the
+  # replay runs in: an entry must not lose it by changing its working folder.
+  file(RELATIVE_PATH _corpus ${PROJECT_SOURCE_DIR} ${F_CORPUS})
+  add_test(NAME fuzz_${name} COMMAND ${name}_replay ${_corpus} ${CRV_FUZZ_MUTATIONS}
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120)
   crv_join_test_set(${name}_replay)
   if(CRV_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")

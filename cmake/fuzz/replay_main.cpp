@@ -105,6 +105,11 @@ int main(int argc, char** argv) {
     for (const auto& path : files) {
         std::ifstream in(path, std::ios::binary);
         Bytes seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A seed read as nothing would replay the empty input in its place.
+        if (!in.is_open() || in.bad()) {
+            std::fprintf(stderr, "%s: could not read the seed %s\n", argv[0], path.c_str());
+            return 2;
+        }
         std::fprintf(stderr, "seed %s\n", path.filename().c_str());
         LLVMFuzzerTestOneInput(seed.data(), seed.size());
         ++inputs;

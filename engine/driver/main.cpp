@@ -24,6 +24,7 @@
 #include "crv/formats/numbers.h"
 #include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
+#include "crv/formats/search_lines.h"
 #include "crv/platform/folder_lock.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/output_file.h"
@@ -451,7 +452,8 @@ int searchCommand(const Arguments& args) {
         std::fprintf(stderr, "crv50: %s\n", temp.error().c_str());
         return 2;
     }
-    for (const char* name : {"RfiSrch1.tmp", "RfiSrch2.tmp"}) crv::platform::removeFile(*temp + name);
+    for (const char* name : {crv::formats::kFirstSearchFile, crv::formats::kSecondSearchFile})
+        crv::platform::removeFile(*temp + name);
     crv::binding::sharedEngine().SearchDB(db, p, progressCallback, status, count);
     endProgressLine();
     // Nothing of a failed search is kept: the engine leaves the frequency

@@ -256,7 +256,8 @@ public:
         // report is still open and goes with it.
         if (debug.isOpen()) {
             const std::string path = debug.path();
-            if (!debug.close()) fail(Texts::routine, "Could not write debugging file:\r" + path);
+            if (auto closed = debug.close(); !closed)
+                failWrite(Texts::routine, "Could not write debugging file", path, closed.error());
         }
         report.close(Texts::routine);
         cleanup.armed = false;
@@ -528,7 +529,7 @@ private:
         }
         if (!writer.close()) {
             crv::platform::removeFile(path);
-            fail(Texts::routine, "Could not write plot file:\r" + path);
+            failWrite(Texts::routine, "Could not write plot file", path, writer.error());
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "crv/formats/case_file.h"
 #include "crv/formats/case_file_upgrade.h"
+#include "crv/formats/result_names.h"
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
 #include "failure.h"
@@ -321,7 +322,7 @@ void ReadData(EngineState& state, const std::string& runFolder) {
     GetPaths(s);
     s.paths.runFolder = asFolder(runFolder);
     PatternMarks marks;
-    readCaseCopy(s.paths.runFolder + "Rfi.plt", s, marks);
+    readCaseCopy(s.paths.runFolder + crv::formats::kCaseCopyName, s, marks);
     setProponentsAndGridAngle(s);
     readPatterns(s, marks);
     state = std::move(s);

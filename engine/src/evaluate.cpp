@@ -117,13 +117,13 @@ void closePlot(RecordWriter& plot) {
     const std::string path = plot.path();
     if (!plot.close()) {
         std::remove(path.c_str());
-        fail(kRoutine, "Could not write plot file:\r" + path);
+        failWrite(kRoutine, "Could not write plot file", path, plot.error());
     }
 }
 
 void writeOrFail(RecordWriter& plot, const std::string& record) {
     plot.writeRecord(record);
-    if (plot.failed()) fail(kRoutine, "Could not write plot file:\r" + plot.path());
+    if (plot.failed()) failWrite(kRoutine, "Could not write plot file", plot.path(), plot.error());
 }
 
 struct Tally {
@@ -227,7 +227,8 @@ void Evaluation::run() {
     // leaves no report behind.
     if (out_.debug.isOpen()) {
         const std::string path = out_.debug.path();
-        if (!out_.debug.close()) fail(kRoutine, "Could not write debugging file:\r" + path);
+        if (auto closed = out_.debug.close(); !closed)
+            failWrite(kRoutine, "Could not write debugging file", path, closed.error());
     }
     report.close(kRoutine);
 }

@@ -25,6 +25,20 @@ struct CancelRequested {};
 
 [[noreturn]] void fail(std::string_view routine, std::string message);
 
+// The message of a result that could not be written: "WHAT (CAUSE):" CR PATH,
+// the cause being the system's words that the writer's ERROR gives after the
+// path ("Could not write PATH: No space left on device"). The cause goes
+// before the path: a long path must not push what the user can act on past
+// the end of the message. Without a cause it is "WHAT:" CR PATH.
+std::string writeFailureText(std::string_view what, const std::string& path, std::string_view error);
+[[noreturn]] void failWrite(std::string_view routine, std::string_view what, const std::string& path,
+                            std::string_view error);
+// The message of a result that could not be opened to be extended: "WHAT:"
+// CR and the opener's error ("Could not append to PATH: it is a FIFO"),
+// except a write that failed as the file's earlier bytes were copied (a full
+// disk), which is told as writeFailureText tells it.
+std::string extendFailureText(std::string_view what, const std::string& path, const std::string& error);
+
 // The text ErrMsg shows: "An error occurred in procedure " + routine + ":" +
 // two carriage returns + message, cut to 260 characters and trimmed.
 std::string errorText(std::string_view routine, std::string_view message);

@@ -72,7 +72,7 @@ void GridFile::finish(std::string_view routine) {
     const std::string path = writer_.path();
     if (!writer_.close()) {
         std::remove(path.c_str());
-        fail(routine, "Could not write receiver point file:\r" + path);
+        failWrite(routine, "Could not write receiver point file", path, writer_.error());
     }
 }
 

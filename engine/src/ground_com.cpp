@@ -123,7 +123,7 @@ private:
         debug_.emplace();
         const std::string path = state_.paths.runFolder + name;
         if (auto opened = debug_->open(path, crv::platform::WriteMode::Extend, resultGuard(state_)); !opened)
-            fail(kRoutine, "Could not open debugging file:\r" + opened.error());
+            fail(kRoutine, extendFailureText("Could not open debugging file", path, opened.error()));
         // Extended, it holds this call's lines: a call that does not finish
         // leaves it no more than the report.
         noteResultFile(path);
@@ -131,7 +131,8 @@ private:
     void closeDebug() {
         if (!debug_) return;
         const std::string path = debug_->path();
-        if (!debug_->close()) fail(kRoutine, "Could not write debugging file:\r" + path);
+        if (auto closed = debug_->close(); !closed)
+            failWrite(kRoutine, "Could not write debugging file", path, closed.error());
         debug_.reset();
     }
     void debugLine(const char* layout, const std::vector<EditValue>& values) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "crv/platform/numbers.h"
 #include "crv/platform/text_file.h"
@@ -36,24 +37,28 @@ std::int32_t productOffsetKHz(const EngineState& state, double productMHz) {
 }
 
 namespace {
-// Writes the chunks in order and closes the file; false when any of it failed.
-bool writeChunks(crv::platform::TextWriter& writer, std::vector<std::string>& chunks) {
+// Writes the chunks in order and closes the file; the error when any of it
+// failed, empty when all went out.
+std::string writeChunks(crv::platform::TextWriter& writer, std::vector<std::string>& chunks) {
     for (std::string& chunk : chunks) {
         writer.writeRaw(chunk);
         chunk = {};
         pollFromCaller();
     }
-    return writer.close().has_value();
+    auto closed = writer.close();
+    return closed ? std::string() : closed.error();
 }
+
+constexpr std::string_view kWriteFailure = "Could not write intermodulation list file";
 }  // namespace
 
 void ListFile::start(crv::platform::TextWriter writer, std::vector<std::string> chunks, std::string_view routine) {
     join();
     path_ = writer.path();
     routine_ = std::string(routine);
-    writeFailed_ = false;
+    writeError_.clear();
     writer_ = std::thread([this, w = std::move(writer), c = std::move(chunks)]() mutable {
-        writeFailed_ = !writeChunks(w, c);
+        writeError_ = writeChunks(w, c);
     });
 }
 
@@ -66,10 +71,10 @@ void ListFile::join() {
 
 void ListFile::finish() {
     join();
-    if (writeFailed_) {
-        writeFailed_ = false;
+    if (!writeError_.empty()) {
+        const std::string error = std::exchange(writeError_, {});
         crv::platform::removeFile(path_);
-        fail(routine_, "Could not write intermodulation list file:\r" + path_);
+        failWrite(routine_, kWriteFailure, path_, error);
     }
 }
 
@@ -154,9 +159,9 @@ int finishList(const EngineState& state, const std::string& path, ListLines& lin
     const int count = static_cast<int>(lines.size());
     if (background && written && threadCount() > 1) {
         background->start(std::move(writer), std::move(bytes), routine);
-    } else if (!writeChunks(writer, bytes)) {
+    } else if (const std::string error = writeChunks(writer, bytes); !error.empty()) {
         crv::platform::removeFile(path);
-        fail(routine, "Could not write intermodulation list file:\r" + path);
+        failWrite(routine, kWriteFailure, path, error);
     }
     if (written) *written = std::move(lines);
     return count;

@@ -63,7 +63,7 @@ public:
 private:
     void join();
     std::thread writer_, freer_;
-    bool writeFailed_ = false;
+    std::string writeError_;  // of a write that failed; empty when all went out
     std::string path_, routine_;
 };
 

@@ -137,9 +137,12 @@ bool fileHolds(const std::string& path, const std::string& bytes) {
     return n == bytes.size() && held.compare(0, n, bytes) == 0;
 }
 
+constexpr std::string_view kWriteFailure = "Could not write pattern plot file";
+
 // Writes the plot file unless it already holds the same bytes: a run in the
 // same folder mostly finds the files of its previous run, and replacing a file
 // safely (a flushed temporary, then a rename) costs far more than reading it.
+// The error is the call's message.
 crv::platform::Expected<void> writePlotFile(const std::string& path, const PatternPlot& plot,
                                             crv::platform::TemporaryGuard guard) {
     std::string bytes;
@@ -153,13 +156,17 @@ crv::platform::Expected<void> writePlotFile(const std::string& path, const Patte
     // Staged as the run's other results are (the export cleared the folder of
     // stray temporaries as it began), and on disk before the rename.
     crv::platform::OutputFile out;
-    if (auto opened = out.open(path, crv::platform::WriteMode::Replace, guard); !opened) return opened;
+    if (auto opened = out.open(path, crv::platform::WriteMode::Replace, guard); !opened)
+        return crv::platform::makeError(std::string(kWriteFailure) + ":\r" + opened.error());
     if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) {
-        const std::string message = "Could not write " + path + ": " + std::strerror(errno ? errno : EIO);
+        const int cause = errno != 0 ? errno : EIO;
+        const std::string message = "Could not write " + path + ": " + std::strerror(cause);
         out.abandon();
-        return crv::platform::makeError(message);
+        return crv::platform::makeError(writeFailureText(kWriteFailure, path, message));
     }
-    return out.close(true);
+    if (auto closed = out.close(true); !closed)
+        return crv::platform::makeError(writeFailureText(kWriteFailure, path, closed.error()));
+    return {};
 }
 
 }  // namespace
@@ -220,7 +227,7 @@ void WritePatterns(const EngineState& state, ReportFile& report) {
     for (std::size_t i = 0; i < paths.size(); ++i)
         if (failure[i].empty()) report.noteCompanion(paths[i]);
     for (const std::string& error : failure)
-        if (!error.empty()) fail(kRoutine, "Could not write pattern plot file:\r" + error);
+        if (!error.empty()) fail(kRoutine, error);
 }
 
 }  // namespace crv::engine

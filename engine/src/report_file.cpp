@@ -14,7 +14,8 @@ void ReportFile::open(const std::string& runFolder, bool append, std::string_vie
     // Staged: the report under its name is always a whole one, the earlier
     // exports' sections included, never a part a process left when it died.
     const auto mode = append ? crv::platform::WriteMode::Extend : crv::platform::WriteMode::Replace;
-    if (auto ok = writer_.open(path, mode, guard); !ok) fail(routine, "Could not open report file:\r" + ok.error());
+    if (auto ok = writer_.open(path, mode, guard); !ok)
+        fail(routine, extendFailureText("Could not open report file", path, ok.error()));
     // A call that does not finish leaves no report, even one it had closed.
     noteResultFile(path);
 }
@@ -45,7 +46,7 @@ void ReportFile::close(std::string_view routine) {
     const std::string path = writer_.path();
     if (auto ok = writer_.close(); !ok) {
         std::remove(path.c_str());
-        fail(routine, "Could not write report file:\r" + path);
+        failWrite(routine, "Could not write report file", path, ok.error());
     }
 }
 

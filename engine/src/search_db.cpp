@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "crv/formats/search_lines.h"
 #include "crv/platform/paths.h"
 #include "crv/platform/text_file.h"
 #include "evaluation_exports.h"
@@ -199,9 +200,9 @@ void runSearchDB(std::int16_t database, const CrvSearchParams* params, Progress&
     const DatabaseFile db(path, spec.recordLength, spec.kind);
     std::optional<ResultFile> unit1, unit2;
     if (!filter) {
-        unit1.emplace(state.paths.tempFolder + "RfiSrch1.tmp", true, spec.kind.openRoutine);
+        unit1.emplace(state.paths.tempFolder + crv::formats::kFirstSearchFile, true, spec.kind.openRoutine);
         if (database != CRV_DB_FM || p.option >= 2)
-            unit2.emplace(state.paths.tempFolder + "RfiSrch2.tmp", true, spec.kind.openRoutine);
+            unit2.emplace(state.paths.tempFolder + crv::formats::kSecondSearchFile, true, spec.kind.openRoutine);
     } else {
         // The frequency-search file goes to the current working folder.
         unit1.emplace(frequencyFileName(wantedKHz), false, kRoutine);

@@ -35,12 +35,16 @@ std::vector<std::string> temporariesOf(const std::string& folder, std::string_vi
     return names;
 }
 
-crv::platform::Error waiting(const std::string& folder, const std::string& pending, const std::string& mark,
-                             const std::string& what) {
-    return crv::platform::makeError(what + " after a search was stopped between replacing " + folder +
-                                    std::string(kFirstSearchFile) + " and " + std::string(kSecondSearchFile) +
-                                    "; that search's lines for " + std::string(kSecondSearchFile) + " wait in " +
-                                    pending + ". Nothing was changed; remove " + mark + " to go on without them.");
+// The refusal when staged lines no longer fit their file. What the user must
+// do comes first, the files by their names and their folder last: a sort's
+// message is cut at 260 characters, and a long folder must not cut off the
+// mark to remove.
+crv::platform::Error waiting(const std::string& folder, const std::string& pendingName, const std::string& markName,
+                             const std::string& why) {
+    return crv::platform::makeError("Remove " + markName + " to give up the lines for " +
+                                    std::string(kSecondSearchFile) + " in " + pendingName +
+                                    ", of a search stopped between its renames: " + why + ". Nothing was changed." +
+                                    (folder.empty() ? "" : " The files are in " + folder));
 }
 
 // What a search killed between its two renames left, completed: its staged
@@ -58,7 +62,8 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
     const std::vector<std::string> firstTemporaries = temporariesOf(folder, firstPrefix);
     for (const std::string& markName : firstTemporaries) {
         const std::string mark = folder + markName;
-        const std::string pending = folder + stagedSecondOfMark(markName);
+        const std::string pendingName = stagedSecondOfMark(markName);
+        const std::string pending = folder + pendingName;
         struct stat m {
         }, p{};
         if (::lstat(mark.c_str(), &m) != 0 || !S_ISREG(m.st_mode)) continue;
@@ -70,7 +75,7 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
                 const bool free = fd >= 0 && ::fstat(fd, &p) == 0 && S_ISREG(p.st_mode) && p.st_uid == ::geteuid() &&
                                   ::flock(fd, LOCK_EX | LOCK_NB) == 0;
                 if (fd >= 0) ::close(fd);
-                if (!free) return waiting(folder, pending, mark, pending + " cannot be taken up");
+                if (!free) return waiting(folder, pendingName, markName, "their search still holds them");
                 const auto staged = crv::platform::readRegularFile(pending, kSearchFileMaxBytes);
                 if (!staged) return crv::platform::makeError(staged.error());
                 std::string held;
@@ -80,7 +85,7 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
                     held = std::move(*bytes);
                 }
                 if (std::string_view(*staged).substr(0, held.size()) != held)
-                    return waiting(folder, pending, mark, second + " was changed");
+                    return waiting(folder, pendingName, markName, std::string(kSecondSearchFile) + " was changed since");
                 if (std::rename(pending.c_str(), second.c_str()) != 0)
                     return crv::platform::makeError("Could not replace " + second + ": " + std::strerror(errno));
             }
@@ -95,7 +100,8 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
             struct stat o {};
             if (other != markName && ::lstat((folder + other).c_str(), &o) == 0 && sameFile(o, m)) beforeRenames = true;
         }
-        if (!beforeRenames) return waiting(folder, pending, mark, first + " was replaced");
+        if (!beforeRenames)
+            return waiting(folder, pendingName, markName, std::string(kFirstSearchFile) + " was replaced since");
         ::unlink(mark.c_str());
     }
     // What searches killed before their renames left, and sorts killed
@@ -108,11 +114,11 @@ crv::platform::Expected<void> finishInterruptedAppend(const std::string& folder)
 }  // namespace
 
 std::string searchAppendMark(std::string_view stagedSecond) {
-    return std::string(kFirstSearchFile) + std::string(stagedSecond.substr(kSecondSearchFile.size()));
+    return std::string(kFirstSearchFile) + std::string(stagedSecond.substr(std::string_view(kSecondSearchFile).size()));
 }
 
 std::string stagedSecondOfMark(std::string_view mark) {
-    return std::string(kSecondSearchFile) + std::string(mark.substr(kFirstSearchFile.size()));
+    return std::string(kSecondSearchFile) + std::string(mark.substr(std::string_view(kFirstSearchFile).size()));
 }
 
 bool isSearchPairName(std::string_view name) { return name == kFirstSearchFile || name == kSecondSearchFile; }

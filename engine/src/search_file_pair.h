@@ -23,12 +23,13 @@
 #include <string>
 #include <string_view>
 
+#include "crv/formats/search_lines.h"
 #include "crv/platform/expected.h"
 
 namespace crv::engine {
 
-inline constexpr std::string_view kFirstSearchFile = "RfiSrch1.tmp";
-inline constexpr std::string_view kSecondSearchFile = "RfiSrch2.tmp";
+using crv::formats::kFirstSearchFile;
+using crv::formats::kSecondSearchFile;
 // The most either file of the pair is read whole with.
 inline constexpr std::size_t kSearchFileMaxBytes = std::size_t{1} << 30;
 

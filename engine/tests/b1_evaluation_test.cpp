@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -210,7 +212,8 @@ TEST_F(B1Case, AFullDiskLeavesNoPlotOfTheFailedCall) {
 // The list file is written beside the evaluation where more than one thread
 // may run; one that cannot be written (files here may not grow past 64 KiB,
 // the list is some 480 KB, the report and plots stay under it) still fails the
-// call with the list's name, and leaves no list, report or plot behind.
+// call with the list's name and the cause, and leaves no list, report or plot
+// behind.
 TEST_F(B1Case, AListFileThatCannotBeWrittenFailsTheCall) {
     ASSERT_TRUE(crv::bench::writeBenchCase(folder.run, crv::bench::kStressCase));
     std::int16_t status = -1;
@@ -242,7 +245,9 @@ TEST_F(B1Case, AListFileThatCannotBeWrittenFailsTheCall) {
         EXPECT_EQ(r.cases, 0);
         ASSERT_EQ(messages.messages().size(), before + 1);
         const std::string& text = messages.messages().back().text;
-        EXPECT_NE(text.find("Could not write intermodulation list file"), std::string::npos) << text;
+        EXPECT_NE(text.find("Could not write intermodulation list file (" + std::string(std::strerror(EFBIG)) + "):"),
+                  std::string::npos)
+            << text;
         EXPECT_NE(text.find(tempFile(folder, "Imod3.tmp")), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(tempFile(folder, "Imod3.tmp")));
         EXPECT_FALSE(fs::exists(folder.run + "Rfi.txt"));

@@ -18,9 +18,12 @@ inline int searchDatabase(std::int16_t database, const char* fileName, float fre
         {2, 0, 0, 36.0f, 75.0f, 37.5f, 78.0f, 60.0f, 0},
         {0, 0, 0, 0, 0, 0, 0, 0, frequencyMHz},
     };
-    for (const auto& p : searches) {
-        std::int16_t status = 0, count = 0;
-        SearchDB(database, &p, nullptr, &status, &count);
+    {
+        const InScratchFolder inScratch;
+        for (const auto& p : searches) {
+            std::int16_t status = 0, count = 0;
+            SearchDB(database, &p, nullptr, &status, &count);
+        }
     }
     // The result lines are appended on every call: start each input afresh.
     const std::string temp = engineScratch().root + "tmp/";

@@ -11,11 +11,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 
 namespace fs = std::filesystem;
 using crv::test::readBytes;
+using crv::test::withDebugging;
 using crv::test::writeBytes;
 using crv::testing::folderEntries;
 
@@ -112,10 +117,11 @@ void expectStoppedByAChangedCopy(const Result& r, const std::string& folder, con
 }  // namespace
 
 // A second case run in the folder of a first: the first run's results go
-// (its plots, pattern plots, receiver points, report, debugging files),
-// and only they; the user's own files beside the case stay byte for byte,
-// whatever their extension, and so do the case copy, the search files and
-// sub-folders (runs of their own).
+// (its plots, pattern plots, receiver points, report, debugging files), and
+// so do the temporaries a killed run left under their names; the user's own
+// files beside the case stay byte for byte, whatever their extension (names
+// shaped like a temporary too), and so do the case copy, the search files
+// and sub-folders (runs of their own).
 TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
     const std::string alone = runFolder("ils-alone", sampleCase("ILS"));
     ASSERT_EQ(run(kDriver + " --quiet run " + alone).exitCode, 0);
@@ -139,6 +145,11 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
         {"y.Plx", "y"},
         {"Rfi.txt.bak", "a copy the user kept"},
         {"case.dat", "d"},
+        // the user's, named like a temporary of a writer
+        {"notes.txt.tmp1_2", "notes"},
+        {"my.plt.tmp123_4", "a plot of mine"},
+        {"rfi.txt.tmp5_6", "another spelling"},
+        {"Rfi.txt.bak.tmp7_8", "a copy of a copy"},
         // the search files
         {"nav@ABCD.plt", "n"},
         {"NAV@ABCD.TXT", "n"},
@@ -151,6 +162,11 @@ TEST_F(DriverRun, ARunClearsTheResultsOfTheRunBeforeAndNothingElse) {
     // Results of a run that this case does not write again.
     for (const char* name : {"RfiG.txt", "A2B2.dbg", "B1_3Sig.dbg", "LocHor12.ptx", "7Z_01___.plt"})
         writeBytes(folder + name, "earlier");
+    // What a killed run was writing (nobody holds these any more).
+    for (const char* name : {"Rfi.txt.tmp99999_1", "Rcvr_Loc.plx.tmp99999_2", "01____A2.plt.tmp99999_3",
+                             "FmVrt01.ptx.tmp99999_4", "B1_3Sig.dbg.tmp99999_5", "Rfi.unfinished.tmp99999_6",
+                             "Rfi.plt.tmp99999_7"})
+        writeBytes(folder + name, "half written");
     fs::create_directories(folder + "Run 2");
     writeBytes(folder + "Run 2/01____A2.plt", "another run");
     ASSERT_TRUE(fs::exists(folder + "FmVrt01.ptx"));  // of the COM case, not of the ILS case
@@ -411,6 +427,76 @@ TEST_F(DriverRun, ARunThatStopsEarlySaysItIsUnfinished) {
     EXPECT_EQ(refused.out,
               "crv50: the run cannot start: Could not create " + blocked + "Rfi.unfinished: it is a folder\n");
     EXPECT_FALSE(fs::exists(blocked + "Rcvr_Loc.plx"));
+}
+
+// A full disk under any file a run writes (a file size limit just below
+// that file's size, each step in turn: the first write past it fails as on
+// a full disk) fails the step, and the whole run, with exit 2. The message
+// says what could not be written and the system's cause before the path, so
+// that a folder with a long path does not push the cause past the engine's
+// 260 characters. Nothing stays half written: the folder holds no more than
+// the step found there.
+TEST_F(DriverRun, AFullDiskFailsTheRunNamingTheCause) {
+    const std::string cause = std::string(" (") + std::strerror(EFBIG) + "):\n";
+    // What could not be written, as the message says.
+    const auto failedWriter = [&](const Result& r) -> std::string {
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        const auto at = r.out.find(cause);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no cause in: " << r.out;
+            return {};
+        }
+        const auto from = r.out.rfind("\n\n", at) + 2;
+        return r.out.substr(from, at - from);
+    };
+    const auto limited = [](std::size_t bytes, const std::vector<std::string>& args) {
+        std::optional<DriverProcess> driver;
+        {
+            const crv::test::ScopedFileSizeLimit full(bytes);
+            driver.emplace(args);
+        }
+        return driver->finish();
+    };
+    const auto copyFolder = [](const std::string& from, const std::string& to) {
+        fs::remove_all(to);
+        ASSERT_EQ(std::system(("cp -a '" + from + "' '" + to + "'").c_str()), 0);
+    };
+
+    std::set<std::string> failedWriters;
+    for (const std::string sample : {"ILS", "COM"}) {
+        SCOPED_TRACE(sample);
+        const std::string folder = runFolder(sample + "-" + std::string(150, 'f'), withDebugging(sampleCase(sample)));
+        const std::string saved = *root_ + "runs/saved", done = *root_ + "runs/done";
+        for (const std::string step : {"grid", "evaluate", "b1-2sig", "b1-3sig", "grndcom"}) {
+            if (step == "grndcom" && sample != "COM") continue;  // a VHF COM case's step
+            SCOPED_TRACE(step);
+            const auto before = folderEntries(folder);
+            copyFolder(folder, saved);
+            ASSERT_EQ(run(kDriver + " --quiet " + step + " " + folder).exitCode, 0);
+            copyFolder(folder, done);
+            for (const auto& [name, bytes] : folderEntries(folder)) {
+                if (before.contains(name) && before.at(name) == bytes) continue;
+                SCOPED_TRACE(name);
+                copyFolder(saved, folder);
+                failedWriters.insert(failedWriter(limited(bytes.size() - 1, {"--quiet", step, folder})));
+                for (const auto& entry : folderEntries(folder))
+                    EXPECT_TRUE(before.contains(entry.first) && before.at(entry.first) == entry.second)
+                        << entry.first << " is not as the step found it";
+            }
+            copyFolder(done, folder);
+        }
+    }
+    EXPECT_EQ(failedWriters,
+              (std::set<std::string>{"Could not write receiver point file", "Could not write plot file",
+                                     "Could not write pattern plot file", "Could not write report file",
+                                     "Could not write debugging file", "Could not open report file"}));
+
+    // A whole run stops at its first step so, and keeps its mark.
+    const std::string folder = runFolder("whole-" + std::string(150, 'f'), sampleCase("ILS"));
+    const Result r = limited(1000, {"--quiet", "run", folder});
+    EXPECT_EQ(failedWriter(r), "Could not write receiver point file");
+    EXPECT_TRUE(r.out.ends_with("\nunfinished=" + folder + "Rfi.unfinished\n")) << r.out;
+    EXPECT_FALSE(fs::exists(folder + "Rcvr_Loc.plx"));
 }
 
 namespace {

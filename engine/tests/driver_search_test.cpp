@@ -486,14 +486,15 @@ TEST_F(DriverSearch, StagedLinesThatNoLongerFitTheirFileStopTheNextWriter) {
     const Printed searched = runWithSettings(folder, ini, search);
     EXPECT_EQ(searched.exitCode, 2);
     EXPECT_EQ(searched.err,
-              "crv50: the search results were not kept: RfiSrch2.tmp was changed after a search was "
-              "stopped between replacing RfiSrch1.tmp and RfiSrch2.tmp; that search's lines for "
-              "RfiSrch2.tmp wait in " +
-                  pending + ". Nothing was changed; remove " + mark + " to go on without them.\n");
+              "crv50: the search results were not kept: Remove " + mark + " to give up the lines for RfiSrch2.tmp in " +
+                  pending +
+                  ", of a search stopped between its renames: RfiSrch2.tmp was changed since. Nothing was changed.\n");
     EXPECT_EQ(filesIn(folder), before);
     const Printed sorted = runWithSettings(folder, ini, "sort RfiSrch1.tmp 1:10 136");
     EXPECT_EQ(sorted.exitCode, 2);
-    EXPECT_NE(sorted.err.find("wait in " + pending), std::string::npos) << sorted.err;
+    EXPECT_NE(sorted.err.find("Remove " + mark + " to give up the lines for RfiSrch2.tmp in " + pending),
+              std::string::npos)
+        << sorted.err;
     EXPECT_EQ(filesIn(folder), before);
 
     fs::remove(folder + mark);

@@ -16,6 +16,20 @@ namespace crv::test {
 
 namespace fs = std::filesystem;
 
+// The case with its output style set to 3 (debugging) and the label line
+// that goes with it, so the debug files are written too.
+inline std::string withDebugging(std::string caseBytes) {
+    const auto terminator = caseBytes.find("\r\n $$$$\r\n");
+    const auto options = terminator + 9;
+    // Options line " gg ii rr cc kk ss ...": the style sits in columns 17-18.
+    caseBytes.replace(options + 16, 2, " 3");
+    const std::string shortSummaries = " Print Short Summaries";
+    const auto label = caseBytes.find(shortSummaries, options);
+    if (label != std::string::npos)
+        caseBytes.replace(label, shortSummaries.size(), " Debugging Mode:  Print Intermediate Results");
+    return caseBytes;
+}
+
 // One sample workspace for the whole suite, written by the generator the
 // user runs, with a settings file pointing at it and a private temporary
 // folder.

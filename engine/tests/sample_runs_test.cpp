@@ -33,6 +33,7 @@
 namespace fs = std::filesystem;
 using crv::test::readBytes;
 using crv::test::ScopedEnv;
+using crv::test::withDebugging;
 using crv::test::writeBytes;
 
 namespace {
@@ -146,25 +147,11 @@ TEST_F(SampleRuns, EveryKindOfInterferenceIsFound) {
     }
 }
 
-// The case with its output style set to 3 (debugging) and the label line
-// that goes with it, so the debug files are written too.
-std::string withDebugging(std::string caseBytes) {
-    const auto terminator = caseBytes.find("\r\n $$$$\r\n");
-    const auto options = terminator + 9;
-    // Options line " gg ii rr cc kk ss ...": the style sits in columns 17-18.
-    caseBytes.replace(options + 16, 2, " 3");
-    const std::string shortSummaries = " Print Short Summaries";
-    const auto label = caseBytes.find(shortSummaries, options);
-    if (label != std::string::npos)
-        caseBytes.replace(label, shortSummaries.size(), " Debugging Mode:  Print Intermediate Results");
-    return caseBytes;
-}
-
 TEST(SampleRunsHelpers, DebuggingCopyChangesOnlyTheStyle) {
     const std::string before =
         "CRV Version 5.0.6\r\n X\r\n $$$$\r\n  1  1  4  4  4  1  1000   0 2000 500  0  0\r\n"
         " case\r\n Print Short Summaries\r\n";
-    EXPECT_EQ(withDebugging(before),
+    EXPECT_EQ(crv::test::withDebugging(before),
               "CRV Version 5.0.6\r\n X\r\n $$$$\r\n  1  1  4  4  4  3  1000   0 2000 500  0  0\r\n"
               " case\r\n Debugging Mode:  Print Intermediate Results\r\n");
 }

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "crv50.h"
 #include "test_support.h"
 
 using namespace crv::engine;
@@ -141,4 +146,48 @@ TEST(SortFile, InMemorySortOfManyRecordsMergesAcrossChunks) {
             EXPECT_TRUE(records == expected) << keys << ", " << threads << " threads";
         }
     ::unsetenv("CRV_THREADS");
+}
+
+// Staged lines of a search stopped between its renames that no longer fit
+// their file: the sort refuses, and in a folder with a long path (the
+// programs' temporary folder can have one) the message, cut at 260
+// characters, still says which mark to remove and why.
+TEST(SortFile, StagedSearchLinesThatNoLongerFitNameTheMarkToRemove) {
+    const crv::testing::ScratchFolder scratch("sort-pair");
+    const std::string folder = scratch.path() + std::string(150, 'd') + "/";
+    std::filesystem::create_directories(folder);
+    const std::string mark = "RfiSrch1.tmp.tmp4194303_16777215", pending = "RfiSrch2.tmp.tmp4194303_16777215";
+    struct Row {
+        const char* why;
+        bool markIsTheFirstFile;  // else RfiSrch1.tmp was replaced after the mark was made
+        bool pendingHeld;
+    } rows[] = {
+        {"RfiSrch2.tmp was changed since", true, false},
+        {"RfiSrch1.tmp was replaced since", false, false},
+        {"their search still holds them", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
+        writeBytes(folder + "RfiSrch1.tmp", "line b\r\nline a\r\n");
+        writeBytes(folder + "RfiSrch2.tmp", "edited by hand\r\n");
+        writeBytes(folder + pending, "earlier\r\nstaged\r\n");
+        if (row.markIsTheFirstFile)
+            ASSERT_EQ(::link((folder + "RfiSrch1.tmp").c_str(), (folder + mark).c_str()), 0);
+        else
+            writeBytes(folder + mark, "line b\r\n");
+        const int held = ::open((folder + pending).c_str(), O_RDONLY | O_CLOEXEC);
+        if (row.pendingHeld) ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        crv::test::MessageCapture capture;
+        SortFile((folder + "RfiSrch1.tmp").c_str(), "1:6", 136);
+        ::close(held);
+        ASSERT_EQ(capture.messages().size(), 1u);
+        const std::string& text = capture.messages()[0].text;
+        EXPECT_NE(text.find("Remove " + mark + " to give up the lines for RfiSrch2.tmp in " + pending +
+                            ", of a search stopped between its renames: " + row.why + ". Nothing was changed."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(readBytes(folder + "RfiSrch1.tmp"), "line b\r\nline a\r\n");
+        EXPECT_TRUE(std::filesystem::exists(folder + mark));
+    }
 }

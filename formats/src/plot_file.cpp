@@ -155,7 +155,7 @@ void RecordWriter::writeRecord(std::string_view data) {
     putU32(framed, static_cast<std::uint32_t>(data.size()));
     framed += data;
     putU32(framed, static_cast<std::uint32_t>(data.size()));
-    if (std::fwrite(framed.data(), 1, framed.size(), file_.get()) != framed.size()) failed_ = true;
+    if (std::fwrite(framed.data(), 1, framed.size(), file_.get()) != framed.size()) writeFailed();
 }
 
 void RecordWriter::writeFramed(std::string_view records) {
@@ -163,7 +163,14 @@ void RecordWriter::writeFramed(std::string_view records) {
         failed_ = true;
         return;
     }
-    if (std::fwrite(records.data(), 1, records.size(), file_.get()) != records.size()) failed_ = true;
+    if (std::fwrite(records.data(), 1, records.size(), file_.get()) != records.size()) writeFailed();
+}
+
+void RecordWriter::writeFailed() {
+    // The cause is taken at once: what the stream does next may set errno
+    // again, and a full disk must not be told as some other fault.
+    if (!failed_) error_ = "Could not write " + path_ + ": " + std::strerror(errno != 0 ? errno : EIO);
+    failed_ = true;
 }
 
 void RecordWriter::writeHeader(const PlotHeader& header) {

@@ -8,6 +8,7 @@
 #include "crv/common/file_system.h"
 #include "crv/common/text_utils.h"
 #include "crv/formats/case_file.h"
+#include "crv/formats/result_names.h"
 #include "crv/formats/run_mark.h"
 #include "crv/platform/output_file.h"
 #include "crv/platform/text_file.h"
@@ -41,7 +42,7 @@ bool reportIsOutput(const std::string& name, int mode) {
 
 // A run folder: a real sub-folder (never a link) that holds the run copy.
 bool isRunFolder(const std::string& folder, const DirEntry& entry) {
-    return entry.isFolder && !entry.isLink && FileExists(folder + entry.name + "/rfi.plt");
+    return entry.isFolder && !entry.isLink && FileExists(folder + entry.name + "/" + crv::formats::kCaseCopyName);
 }
 
 bool countsAsOutput(const std::string& folder, const DirEntry& entry, int mode) {
@@ -157,7 +158,7 @@ std::optional<std::string> SingleRunCopy(const std::string& outputFolder) {
     std::optional<std::string> copy;
     for (const auto& entry : FindEntries(folder, "*")) {
         if (isRunFolder(folder, entry)) return std::nullopt;
-        if (!equalsNoCase(entry.name, "rfi.plt")) continue;
+        if (!equalsNoCase(entry.name, crv::formats::kCaseCopyName)) continue;
         if (copy || entry.isFolder || entry.isLink) return std::nullopt;
         copy = entry.name;
     }

@@ -8,6 +8,7 @@
 #include "crv/common/ui/qt/dialog_buttons.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/formats/search_lines.h"
 #include "crv/main/dialogs/qt/dialog_runner.h"
 #include "crv/main/dialogs/qt/selection_list.h"
 #include "crv/main/dialogs/qt/text_table_model.h"
@@ -81,7 +82,7 @@ void frmPropSel::SelectProponent(QWidget* parent, crv::common::AppState& state,
                                  crv::common::MessagePresenter& presenter, bool& canceled, bool& manual) {
     canceled = false;
     manual = false;
-    const std::string path = crv::common::AddBackslash(state.TempFolder) + "RfiSrch1.tmp";
+    const std::string path = crv::common::AddBackslash(state.TempFolder) + crv::formats::kFirstSearchFile;
     ProponentList list = ReadProponentList(path);
     if (!list.error.empty()) {
         presenter.present({list.error, " Proponent Selection", crv::common::MessageIcon::Exclamation,

@@ -7,6 +7,7 @@
 #include "crv/common/file_system.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/lat_lon.h"
+#include "crv/formats/search_lines.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/main/run/search_area.h"
 #include "crv/platform/text_file.h"
@@ -78,9 +79,9 @@ void RunController::SearchForProponents(float latitude, float longitude, float r
         detail::IncompleteRecords incomplete;
         incomplete.check(CRV_DB_FM, s_.state->FCCDatabase);
         incomplete.warn(*s_.messages);
-        crv::platform::removeFile(temp + "RfiSrch2.tmp");
+        crv::platform::removeFile(temp + crv::formats::kSecondSearchFile);
         if (hits <= 0) {
-            crv::platform::removeFile(temp + "RfiSrch1.tmp");
+            crv::platform::removeFile(temp + crv::formats::kFirstSearchFile);
             progress.Remove();
             s_.messages->present(notFound(std::string(" No FM facilities found. ") + kCR + kCR +
                                               " Modify search parameters " + kCR + " or select Manual Entry. ",

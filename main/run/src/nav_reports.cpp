@@ -50,8 +50,8 @@ void RunController::WriteNavReports(const SearchParams& record, std::int16_t& to
         }
     };
     try {
-        const std::string src1 = state.TempFolder + "RfiSrch1.tmp";
-        const std::string src2 = state.TempFolder + "RfiSrch2.tmp";
+        const std::string src1 = state.TempFolder + crv::formats::kFirstSearchFile;
+        const std::string src2 = state.TempFolder + crv::formats::kSecondSearchFile;
         s_.engine->SortFile(src1, kNavPlotKeys, 145);
         const auto lines = detail::readLines(src1);
         for (std::size_t i = 0; i < 4; ++i) files[i] = std::make_unique<StagedFile>(targets[i]);

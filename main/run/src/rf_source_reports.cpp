@@ -89,8 +89,8 @@ void RunController::writeRFSrcReportsToCase(const SearchParams& record, float ra
     try {
         if (normalized(casePath) == normalized(plotPath) || normalized(casePath) == normalized(reportPath))
             throw detail::RunError("The new case file cannot take the place of the FM search file " + plotPath + ".");
-        const std::string src1 = state.TempFolder + "RfiSrch1.tmp";
-        const std::string src2 = state.TempFolder + "RfiSrch2.tmp";
+        const std::string src1 = state.TempFolder + crv::formats::kFirstSearchFile;
+        const std::string src2 = state.TempFolder + crv::formats::kSecondSearchFile;
         s_.engine->SortFile(src1, kSourceKeys, 80);
         const auto lines = detail::readLines(src1);
         plot = std::make_unique<StagedFile>(plotPath);

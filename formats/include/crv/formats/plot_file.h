@@ -121,9 +121,12 @@ public:
     void discard();
     const std::string& path() const { return path_; }
     bool failed() const { return failed_; }
+    // Why the file could not be created or written: "Could not write PATH:
+    // " and the system's words for the first write that failed.
     const std::string& error() const { return error_; }
 
 private:
+    void writeFailed();
     crv::platform::OutputFile file_;
     std::string path_;
     std::string error_;

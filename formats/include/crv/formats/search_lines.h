@@ -17,6 +17,12 @@
 
 namespace crv::formats {
 
+// The pair of search result files in a folder (the engine's temporary folder,
+// or the current folder of the driver's `search`): every side names them by
+// these.
+inline constexpr const char* kFirstSearchFile = "RfiSrch1.tmp";
+inline constexpr const char* kSecondSearchFile = "RfiSrch2.tmp";
+
 // Kind 1, "RfiSrch1.tmp" of an FM circle search: 90 columns.
 namespace fm_proponent_line {
 inline constexpr Columns callSign{2, 8};
