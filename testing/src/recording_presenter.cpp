@@ -19,6 +19,10 @@ MessageAnswer firstButton(MessageButtons buttons) {
 
 MessageAnswer RecordingPresenter::present(const Message& message) {
     messages.push_back(message);
+    if (message.typedAhead && !typing.empty()) {
+        message.typedAhead->insert(message.typedAhead->end(), typing.front().begin(), typing.front().end());
+        typing.pop_front();
+    }
     if (answers.empty()) return firstButton(message.buttons);
     const MessageAnswer a = answers.front();
     answers.pop_front();

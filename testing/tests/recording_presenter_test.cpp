@@ -43,5 +43,21 @@ TEST(RecordingPresenter, RecordsEveryMessageAndTakesTheScriptFrontFirst) {
     EXPECT_TRUE(p.answers.empty());
 }
 
+// Scripted typing reaches only a question that keeps typing, front first.
+TEST(RecordingPresenter, HandsScriptedTypingToQuestionsThatKeepIt) {
+    RecordingPresenter p;
+    p.typing = {{'0', '0'}, {'7'}};
+    std::vector<std::int16_t> kept;
+    p.present(Message{" Sure? ", "Warning", {}, MessageButtons::YesNo});
+    EXPECT_EQ(p.typing.size(), 2u);
+    Message ask{" Sure? ", "Warning", {}, MessageButtons::YesNo};
+    ask.typedAhead = &kept;
+    p.present(ask);
+    EXPECT_EQ(kept, (std::vector<std::int16_t>{'0', '0'}));
+    p.present(ask);
+    EXPECT_EQ(kept, (std::vector<std::int16_t>{'0', '0', '7'}));
+    EXPECT_TRUE(p.typing.empty());
+}
+
 }  // namespace
 #endif

@@ -1,10 +1,14 @@
 #include "crv/common/ui/qt/message_presenter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShowEvent>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
@@ -97,12 +101,56 @@ QWidget* askingWindow() {
     }
     return nullptr;
 }
+
+// Keeps what a typist types on while a question is up for the field behind
+// it: printable characters and Backspace typed without Ctrl, Alt or Meta
+// never reach the box, which the rest of its keys still answer.
+class TypingKeeper : public QObject {
+public:
+    TypingKeeper(QMessageBox& box, std::vector<std::int16_t>& typed) : box_(box), typed_(typed) {
+        qApp->installEventFilter(this);
+    }
+    ~TypingKeeper() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget || widget->window() != &box_) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::int16_t code = typingCode(*key);
+        if (code == 0) return false;
+        if (type == QEvent::KeyPress) typed_.push_back(code);
+        key->accept();
+        return true;
+    }
+
+private:
+    // The field's key code of a key that is typing, 0 for the box's keys.
+    static std::int16_t typingCode(const QKeyEvent& key) {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+        if (key.key() == Qt::Key_Backspace) return 8;
+        const QString text = key.text();
+        if (text.isEmpty() || key.key() == Qt::Key_Space) return 0;
+        const QChar c = text.at(0);
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || !c.isPrint()) return 0;
+        return keyCodeOf(c);
+    }
+
+    QMessageBox& box_;
+    std::vector<std::int16_t>& typed_;
+};
+
 }  // namespace
 
 MessageAnswer QtMessagePresenter::present(const Message& message) {
     QPointer<QWidget> owner = askingWindow();
     auto box = makeMessageBox(message, owner);
+    std::optional<TypingKeeper> keeper;
+    if (message.typedAhead) keeper.emplace(*box, *message.typedAhead);
     const int answer = box->exec();
+    keeper.reset();
     box.reset();
     // The keys go back to the window that asked, whatever the window manager
     // (if any) does with the activation once the box has gone.

@@ -88,6 +88,43 @@ private slots:
         }
     }
 
+    // A question asked on a field's first key keeps what is typed on while
+    // it is up for the field (characters and Backspace, the letters of its
+    // buttons among them); its own keys still answer it. A question that
+    // keeps no typing answers its letters as ever.
+    void questionKeepsTheTypingForTheField() {
+        ui::QtMessagePresenter presenter;
+        using Keys = QList<QPair<Qt::Key, Qt::KeyboardModifiers>>;
+        const struct Case {
+            Keys keys;
+            bool keep;
+            MessageAnswer answer;
+            std::vector<std::int16_t> typed;
+        } cases[] = {
+            {{{Qt::Key_0, {}}, {Qt::Key_N, {}}, {Qt::Key_Y, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Return, {}}},
+             true,
+             MessageAnswer::Yes,
+             {'0', 'n', 'y', 8}},
+            {{{Qt::Key_7, {}}, {Qt::Key_N, Qt::AltModifier}}, true, MessageAnswer::No, {'7'}},
+            {{{Qt::Key_5, {}}, {Qt::Key_Escape, {}}}, true, MessageAnswer::No, {'5'}},
+            {{{Qt::Key_Tab, {}}, {Qt::Key_Space, {}}}, true, MessageAnswer::No, {}},
+            {{{Qt::Key_N, {}}}, false, MessageAnswer::No, {}},
+        };
+        for (const Case& c : cases) {
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                QVERIFY(QTest::qWaitForWindowActive(box));
+                for (const auto& [key, mods] : c.keys) QTest::keyClick(box->windowHandle(), key, mods);
+            });
+            std::vector<std::int16_t> typed;
+            Message question{" Continue with the change? ", "Warning", MessageIcon::Exclamation, MessageButtons::YesNo};
+            if (c.keep) question.typedAhead = &typed;
+            QCOMPARE(presenter.present(question), c.answer);
+            QCOMPARE(typed, c.typed);
+        }
+    }
+
     // A box asked for while activation has not yet followed a switch of
     // windows (the main window hidden, an editor just shown) stands over the
     // window that is shown, never over the hidden one.

@@ -89,6 +89,8 @@ private:
     bool pageKey(int n, QKeyEvent* e);
     bool cellKey(QKeyEvent* e);
     void pagePaste(int n, const QString& text);
+    // Gives field n the keys typed while its question was up (Yes only).
+    void replayTypedAhead(int n);
     void pageFocusOut(int n, Qt::FocusReason reason);
     void tableKey(QKeyEvent* e);
     void tabMove(bool back);

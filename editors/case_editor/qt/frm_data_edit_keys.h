@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QString>
 
+#include "crv/common/field_check.h"
 #include "crv/common/ui/qt/qt_text.h"
 
 namespace crv::editors::data_edit {
@@ -24,6 +25,17 @@ inline std::int16_t keyCode(const QKeyEvent* e) {
     const QString t = e->text();
     if (t.isEmpty()) return -1;
     return crv::common::ui::keyCodeOf(t.at(0));
+}
+
+// A key press carrying a controllers' key code (keyCode's inverse; 8 is
+// Backspace), for keys handed to a field later than they were typed. A
+// character the files cannot hold comes as one, to be refused as typed.
+inline QKeyEvent keyPressOf(std::int16_t code) {
+    if (code == 8) return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    const QString text = code == crv::common::kKeyNotInCodePage ? QString(QChar(0xFFFD)) : crv::common::ui::keyText(code);
+    const char16_t upper = text.isEmpty() ? 0 : text.at(0).toUpper().unicode();
+    const int key = upper > 0x20 && upper <= 0xFF ? int(upper) : int(Qt::Key_unknown);
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text);
 }
 
 // The key codes of a text put into a field by other means than typing (a

@@ -45,6 +45,7 @@ QWidget* frmDataEdit::buildField(int n) {
             refreshField(n);
             if (ok && combo->hasFocus()) showDiagram(d, c_.pages().field(n)->page);
             refreshMenus();
+            replayTypedAhead(n);
         });
         w = combo;
     } else if (f.isCheck()) {
@@ -54,6 +55,7 @@ QWidget* frmDataEdit::buildField(int n) {
             if (syncing_) return;
             c_.pages().checkClick(n, on ? 1 : 0);
             refreshField(n);
+            replayTypedAhead(n);
         });
         w = box;
     } else {
@@ -72,6 +74,7 @@ QWidget* frmDataEdit::buildField(int n) {
         }
         edit->onKey = [this, n](QKeyEvent* e) { return pageKey(n, e); };
         edit->onPaste = [this, n](const QString& t) { pagePaste(n, t); };
+        edit->onKeyDone = [this, n] { replayTypedAhead(n); };
         edit->onFocusIn = [this, n, edit] {
             if (committing_) return;
             // Back from a message box, a menu or another window into the
@@ -96,10 +99,11 @@ QWidget* frmDataEdit::buildField(int n) {
                     Qt::QueuedConnection);
         };
         edit->onFocusOut = [this, n](Qt::FocusReason r) { pageFocusOut(n, r); };
-        connect(edit, &QLineEdit::textEdited, this, [this, n, edit](const QString& t) {
+        connect(edit, &QLineEdit::textEdited, this, [this, n, edit] {
             // Edits that come without a key (cut, undo, the context menu)
             // start an edit like a key does.
-            if (c_.state.editState == 0) {
+            const bool entry = c_.state.editState == 0;
+            if (entry) {
                 std::int16_t k = 8;
                 if (c_.pages().keyPress(n, k) == KeyAction::Swallow) {
                     refreshField(n);
@@ -108,7 +112,7 @@ QWidget* frmDataEdit::buildField(int n) {
             }
             c_.pages().textChanged(n, fromQt(edit->text()));
             redrawDiagramSoon();
-            (void)t;
+            if (entry) replayTypedAhead(n);
         });
         w = edit;
     }
@@ -257,6 +261,21 @@ void frmDataEdit::pagePaste(int n, const QString& text) {
     }
     edit->insert(toQt(filtered));
     c_.pages().textChanged(n, fromQt(edit->text()));
+    replayTypedAhead(n);
+}
+
+void frmDataEdit::replayTypedAhead(int n) {
+    // What was typed on while the field's question was up follows the key
+    // that asked, through the field's own key handling (filter, capitals,
+    // beeps), all at once: a key typed after the box closed is still
+    // queued, so it comes after them.
+    const std::vector<std::int16_t> keys = c_.pages().takeTypedAhead();
+    QWidget* w = fieldWidget(n);
+    if (!w) return;
+    for (const std::int16_t k : keys) {
+        QKeyEvent press = keyPressOf(k);
+        QApplication::sendEvent(w, &press);
+    }
 }
 
 void frmDataEdit::pageFocusOut(int n, Qt::FocusReason reason) {

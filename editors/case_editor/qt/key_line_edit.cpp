@@ -20,12 +20,11 @@ KeyLineEdit::KeyLineEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void KeyLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && onPaste) {
+    if (event->matches(QKeySequence::Paste) && onPaste)
         onPaste(QGuiApplication::clipboard()->text());
-        return;
-    }
-    if (onKey && onKey(event)) return;
-    QLineEdit::keyPressEvent(event);
+    else if (!onKey || !onKey(event))
+        QLineEdit::keyPressEvent(event);
+    if (onKeyDone) onKeyDone();
 }
 
 void KeyLineEdit::focusInEvent(QFocusEvent* event) {

@@ -16,6 +16,8 @@ public:
     std::function<void(const QString&)> onPaste;
     std::function<void()> onFocusIn;
     std::function<void(Qt::FocusReason)> onFocusOut;
+    // After each key press has been handled, by whichever side took it.
+    std::function<void()> onKeyDone;
     // Why the field got the focus last (read by onFocusIn).
     Qt::FocusReason focusInReason() const { return focusInReason_; }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -30,6 +31,7 @@
 #include "../qt/rf_table_model.h"
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/message_presenter.h"
+#include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
 #include "crv/editors/case_editor/qt/edit_data_file.h"
 #include "crv/testing/files.h"
@@ -76,6 +78,34 @@ struct WatchingPresenter : crv::testing::RecordingPresenter {
     crv::common::MessageAnswer present(const crv::common::Message& m) override {
         if (onPresent) onPresent(m);
         return RecordingPresenter::present(m);
+    }
+};
+
+// A typist at a steady pace: each key goes a step after the one before to
+// the window that has the keyboard by then, through the window system's key
+// path (so a window a modal box blocks refuses it, as on a desktop), and
+// nobody waits for a box to come up or go.
+struct Typist : QObject {
+    int sent = 0;
+    void type(const QList<Qt::Key>& keys, int stepMs) {
+        for (int i = 0; i < keys.size(); ++i)
+            QTimer::singleShot(stepMs * (i + 1), this, [this, k = keys[i]] {
+                if (QWindow* to = QGuiApplication::focusWindow()) QTest::keyClick(to, k);
+                ++sent;
+            });
+    }
+};
+
+// The real message boxes, counted, until a test turns to recording.
+struct BoxesThenRecording : crv::common::MessagePresenter {
+    bool boxes = true;
+    int shown = 0;
+    crv::common::ui::QtMessagePresenter qt;
+    crv::testing::RecordingPresenter rec;
+    crv::common::MessageAnswer present(const crv::common::Message& m) override {
+        if (!boxes) return rec.present(m);
+        ++shown;
+        return qt.present(m);
     }
 };
 
@@ -147,6 +177,74 @@ private slots:
     void init() {
         rec.messages.clear();
         rec.answers.clear();
+    }
+
+    // A number typed through the question a field asks on its first key, at
+    // a typist's pace, with the real box: the keys typed while it is up
+    // follow the asking one after Yes and go with the change after No.
+    void typingThroughTheQuestion_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<QString>("shown");  // "" for what it held
+        QTest::addRow("runway heading, Yes")
+            << 2 << "Runway Heading" << QList<Qt::Key>{Qt::Key_3, Qt::Key_0, Qt::Key_0, Qt::Key_Return} << "300";
+        QTest::addRow("runway heading, No")
+            << 2 << "Runway Heading" << QList<Qt::Key>{Qt::Key_3, Qt::Key_0, Qt::Key_0, Qt::Key_Escape} << "";
+        QTest::addRow("latitude, Yes") << 2 << "Latitude"
+                                       << QList<Qt::Key>{Qt::Key_S, Qt::Key_4, Qt::Key_1, Qt::Key_Return}
+                                       << QString("S 41") + QChar(0xB0) + " 20' 15\"";
+        QTest::addRow("horizontal increment, Yes")
+            << 4 << "Horizontal Increment"
+            << QList<Qt::Key>{Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_Return} << "1500";
+    }
+    void typingThroughTheQuestion() {
+        QFETCH(int, page);
+        QFETCH(QString, label);
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(QString, shown);
+        Workspace ws("typing_ahead");
+        BoxesThenRecording presenter;
+        Editor ed(ws, Edition::Scientific, presenter);
+        showActive(*ed.window);
+        PageFields& pages = ed.controller->pages();
+        const int n = pages.fieldNumber(page, label.toStdString());
+        QVERIFY(ed.window->requestPage(page));
+        auto* edit = qobject_cast<QLineEdit*>(ed.window->fieldWidget(n));
+        QVERIFY(edit);
+        edit->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        const QString before = edit->text();
+        if (shown.isEmpty()) shown = before;
+        if (!pages.field(n)->isPosition()) key(Qt::Key_A, Qt::ControlModifier);
+
+        Typist typist;
+        constexpr int kStepMs = 70;
+        typist.type(keys, kStepMs);
+        // The box as it stands with the typing behind it, just before the answer.
+        bool boxUp = false;
+        QTimer::singleShot(kStepMs * (keys.size() - 1) + kStepMs / 2, &typist, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            boxUp = box != nullptr;
+            if (box) crv::testing::saveSnapshot(box, "editors/frmDataEdit_question_typed_through");
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(typist.sent, int(keys.size()), 10000);
+        QVERIFY(boxUp);
+        QCOMPARE(presenter.shown, 1);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(ed.controller->state.editState, shown == before ? 0 : 1);
+
+        // Saved as shown.
+        presenter.boxes = false;
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!ed.controller->state.modified);
+        const auto dict = FieldDictionary::forEdition(Edition::Scientific);
+        auto data = LoadDataFile((ws.dir / "Data" / "SampleILS.dat").string(), dict);
+        QVERIFY2(data, data ? "" : data.error().c_str());
+        EditorState state;
+        PageFields saved(dict, state, presenter.rec);
+        saved.load(*data);
+        QCOMPARE(crv::common::ui::toQt(saved.field(n)->value).trimmed(), shown.trimmed());
     }
 
     // Pictures of every page in both editions.

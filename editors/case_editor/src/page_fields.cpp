@@ -1,6 +1,7 @@
 #include "crv/editors/case_editor/page_fields.h"
 
 #include <cmath>
+#include <utility>
 
 #include "crv/common/lat_lon_mask.h"
 #include "crv/formats/numbers.h"
@@ -262,7 +263,7 @@ DiagramKind PageFields::gotFocus(int n) {
     return diagramStep(*f);
 }
 
-bool PageFields::ConfirmFieldChange() const {
+bool PageFields::ConfirmFieldChange() {
     std::string text;
     if (state_.currentPage == 2) {
         text = std::string(" Changing this parameter is inconsistent with ") + kCR +
@@ -275,9 +276,18 @@ bool PageFields::ConfirmFieldChange() const {
         return false;
     }
     text += std::string(1, kCR) + kCR + " Continue with the change? ";
-    return presenter_.present(Message{text, "Warning", MessageIcon::Exclamation, MessageButtons::YesNo}) !=
-           MessageAnswer::Yes;
+    // The question comes on the first key of an edit, and a typist is
+    // already on the next ones: they are the field's, never the box's.
+    std::vector<std::int16_t> typed;
+    Message question{text, "Warning", MessageIcon::Exclamation, MessageButtons::YesNo};
+    question.typedAhead = &typed;
+    const bool declined = presenter_.present(question) != MessageAnswer::Yes;
+    typedAhead_.clear();
+    if (!declined) typedAhead_ = std::move(typed);
+    return declined;
 }
+
+std::vector<std::int16_t> PageFields::takeTypedAhead() { return std::exchange(typedAhead_, {}); }
 
 KeyAction PageFields::keyPress(int n, std::int16_t& key) {
     PageFieldBox* f = field(n);

@@ -31,12 +31,17 @@ struct Fixture {
     crv::testing::RecordingPresenter presenter;
     PageFields pages;
     PageFieldBox& f(int n) { return *pages.field(n); }
-    // Types a text into a field as keys, as the window forwards them.
+    // Types a text into a field as keys, as the window forwards them: what
+    // was typed on while a question was up follows the key that asked.
     std::string type(int n, const std::string& keys) {
         std::string out = pages.field(n)->value;
-        for (char c : keys) {
-            std::int16_t k = static_cast<unsigned char>(c);
+        std::vector<std::int16_t> codes;
+        for (char c : keys) codes.push_back(static_cast<unsigned char>(c));
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            std::int16_t k = codes[i];
             if (pages.keyPress(n, k) == KeyAction::Pass) out += static_cast<char>(k);
+            const std::vector<std::int16_t> typed = pages.takeTypedAhead();
+            codes.insert(codes.begin() + static_cast<std::ptrdiff_t>(i) + 1, typed.begin(), typed.end());
         }
         pages.textChanged(n, out);
         return out;
@@ -192,6 +197,71 @@ TEST(PageFields, ConfirmedFieldsAskOnceAndFrequencyMakesTheCheckDue) {
     EXPECT_EQ(fx.presenter.messages.size(), 2u);
     EXPECT_TRUE(fx.state.checkDue);
     EXPECT_TRUE(fx.state.imodsEnabled);
+}
+
+// What a typist types on while a field's question is up is the field's:
+// after Yes it is handed back once, in order, behind the key or choice that
+// asked; after No it goes with the declined change. Letters that name the
+// box's buttons are typing like any other.
+TEST(PageFields, TypingThroughTheQuestionFollowsTheAnswer) {
+    using crv::common::MessageAnswer;
+    const std::vector<std::int16_t> typed = {'0', 'N', 'y', 8, '5'};
+    const struct {
+        int page;
+        const char* label;
+        MessageAnswer answer;
+    } cases[] = {
+        {2, "Runway Heading", MessageAnswer::Yes},
+        {2, "Runway Heading", MessageAnswer::No},
+        {2, "Latitude", MessageAnswer::Yes},
+        {4, "Horizontal Increment", MessageAnswer::Yes},
+        {4, "Horizontal Increment", MessageAnswer::No},
+        {2, "Service Volume Type", MessageAnswer::Yes},  // a list chosen by a key
+        {4, "Coarse Grid Prescreening", MessageAnswer::Yes},  // a check box by Space
+        {4, "Coarse Grid Prescreening", MessageAnswer::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (c.answer == MessageAnswer::Yes ? ", Yes" : ", No"));
+        Fixture fx(Edition::Scientific);
+        fx.state.currentPage = c.page;
+        const int n = fx.pages.fieldNumber(c.page, c.label);
+        ASSERT_NE(n, 0);
+        fx.pages.gotFocus(n);
+        fx.presenter.answers = {c.answer};
+        fx.presenter.typing = {typed};
+        std::int16_t k = '3';
+        if (fx.f(n).isList())
+            fx.pages.listClick(n, 0);
+        else if (fx.f(n).isCheck())
+            fx.pages.checkClick(n, 1 - fx.f(n).checkState);
+        else
+            fx.pages.keyPress(n, k);
+        ASSERT_EQ(fx.presenter.messages.size(), 1u);
+        EXPECT_TRUE(fx.presenter.typing.empty());  // the question kept the typing
+        EXPECT_EQ(fx.pages.takeTypedAhead(),
+                  c.answer == MessageAnswer::Yes ? typed : std::vector<std::int16_t>{});
+        EXPECT_TRUE(fx.pages.takeTypedAhead().empty());
+    }
+}
+
+// Typed through the question, a number ends in the field whole; the keys
+// handed back ask nothing more and pass the field's filter.
+TEST(PageFields, NumberTypedThroughTheQuestionIsKeptWhole) {
+    Fixture fx(Edition::Scientific);
+    const int n = fx.pages.runwayHeadingField;
+    fx.pages.gotFocus(n);
+    fx.f(n).value = "";
+    fx.presenter.typing = {{'0', 'x', '0'}};
+    EXPECT_EQ(fx.type(n, "3"), "300");
+    EXPECT_EQ(fx.presenter.messages.size(), 1u);
+    ASSERT_TRUE(fx.pages.CommitFieldEdit());
+    EXPECT_EQ(fx.f(n).value, "300");
+    // The next edit's question starts with nothing typed ahead.
+    fx.pages.gotFocus(n);
+    std::int16_t k = '1';
+    fx.pages.keyPress(n, k);
+    EXPECT_EQ(fx.presenter.messages.size(), 2u);
+    EXPECT_TRUE(fx.pages.takeTypedAhead().empty());
 }
 
 // Pasted text meets the same filter as typed keys.

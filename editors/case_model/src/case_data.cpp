@@ -334,28 +334,6 @@ Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& 
     return data;
 }
 
-Expected<std::vector<std::string>> WritePage(int page, const CaseData& data, const FieldDictionary& dictionary,
-                                             bool errorFree) {
-    if (page < 1 || page > 4) return makeError("There is no page " + std::to_string(page) + ".");
-    if (page == 3) {
-        const auto layout = layoutOf(dictionary, 3);
-        if (!layout) return makeError(layout.error());
-        auto out = rowLines(data, *layout);
-        if (out) out->push_back(crv::formats::kRfSourceTerminator);
-        return out;
-    }
-    auto line = pageLine(page, data, dictionary, errorFree);
-    if (!line) return makeError(line.error());
-    return std::vector<std::string>{std::move(*line)};
-}
-
-Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
-                                                 bool errorFree) {
-    auto content = caseFileContent(data, dictionary, errorFree);
-    if (!content) return makeError(content.error());
-    return crv::formats::caseFileLines(*content);
-}
-
 Expected<void> writeCaseData(const std::string& path, const CaseData& data, const FieldDictionary& dictionary,
                              bool errorFree) {
     auto content = caseFileContent(data, dictionary, errorFree);

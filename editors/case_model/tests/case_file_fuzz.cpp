@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "crv/editors/case_data.h"
 #include "crv/editors/case_document.h"
 #include "fuzz_support.h"
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = crv::fuzz::scratchFile(data, size, "case.dat");
     CaseDocument doc(dictionary);
     if (doc.open(path, LLDistFunction{})) {
-        (void)CaseFileLines(doc.caseData(), dictionary, false);
+        (void)writeCaseData(path + ".written", doc.caseData(), dictionary, false);
         doc.saveChecks();
     }
     // An upgrade leaves a backup beside the file; they would pile up.

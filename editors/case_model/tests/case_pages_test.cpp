@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "written_lines.h"
+
 using namespace crv::editors;
 using crv::resources::Edition;
 
@@ -113,10 +115,9 @@ TEST(CasePages, StoredPagesWriteTheSameLines) {
             CaseData d;
             e.pages.store(d);
             d.rows = e.table.rowPieces();
-            auto out = CaseFileLines(d, dict(ed), false);
-            ASSERT_TRUE(out) << out.error();
-            out->resize(lines.size());
-            EXPECT_EQ(*out, lines);
+            std::vector<std::string> out = crv::editors::test::writtenLines(d, dict(ed), false);
+            out.resize(lines.size());
+            EXPECT_EQ(out, lines);
         }
     }
 }

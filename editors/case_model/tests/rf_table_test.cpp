@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include "crv/testing/files.h"
+#include "written_lines.h"
 
 namespace fs = std::filesystem;
 using namespace crv::editors;
@@ -26,7 +27,7 @@ std::string rfLine(const std::string& call, const std::string& freq, const std::
            " " + mask;
 }
 
-std::vector<std::vector<std::string>> pieces(const std::vector<std::string>& rfLines) {
+CaseData caseOf(const std::vector<std::string>& rfLines) {
     std::vector<std::string> lines{"CRV Version 5.0.6",
                                    " ABC 275 108.100  39 20 15   77 45 40   420  9000  15 38  0   0     0"};
     lines.insert(lines.end(), rfLines.begin(), rfLines.end());
@@ -35,8 +36,10 @@ std::vector<std::vector<std::string>> pieces(const std::vector<std::string>& rfL
     lines.push_back(" ABC-123         Somewhere                 01/02/03 30");
     auto d = ReadCaseLines(lines, fld());
     EXPECT_TRUE(d) << (d ? "" : d.error());
-    return d ? d->rows : std::vector<std::vector<std::string>>{};
+    return d ? *d : CaseData{};
 }
+
+std::vector<std::vector<std::string>> pieces(const std::vector<std::string>& rfLines) { return caseOf(rfLines).rows; }
 
 TEST(RfTable, ColumnsComeFromTheDictionary) {
     for (Edition e : {Edition::Field, Edition::Scientific}) {
@@ -86,13 +89,15 @@ TEST(RfTable, RowsGoBackToTheSameFileLines) {
                                       rfLine("QKCC   ", "107.900", "500.0000", "    1", " 0", "APP")};
     RfTable t(fld());
     t.loadRows(pieces(rf));
-    CaseData d;
+    CaseData d = caseOf({});
     d.rows = t.rowPieces();
-    auto lines = WritePage(3, d, fld(), false);
-    ASSERT_TRUE(lines) << lines.error();
+    const std::vector<std::string> lines = crv::editors::test::writtenLines(d, fld(), false);
+    // The rows stand between the navaid line and the terminator.
+    ASSERT_GE(lines.size(), rf.size() + 3);
     std::vector<std::string> expected = rf;
     expected.push_back(" $$$$");
-    EXPECT_EQ(*lines, expected);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 2 + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
 }
 
 TEST(RfTable, DefaultRowAndInsertPosition) {

@@ -4,7 +4,9 @@
 // button the user chose. The Qt layer presents in a window, tests record.
 // Texts keep their leading and trailing blanks and break lines with a
 // carriage return alone (kCR).
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "crv/platform/message_box.h"
 
@@ -23,6 +25,15 @@ struct Message {
     std::string title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // Set for a question asked on the first key of an edit: whoever types on
+    // while the box is up is typing for the field behind it. The presenter
+    // then records those keys here, in order, as the fields' key codes
+    // (printable characters, Backspace as 8), and leaves only the box's own
+    // keys to answer it: Return, Enter, Escape, Space, Tab, the arrows and
+    // Alt with a button's letter. A plain Y or N is typing too, so a word
+    // typed through the box neither answers it nor loses a letter. The asker
+    // decides what becomes of the keys once it has the answer.
+    std::vector<std::int16_t>* typedAhead = nullptr;
 };
 
 class MessagePresenter {

@@ -37,18 +37,6 @@ crv::platform::Expected<CaseData> ReadCaseLines(const std::vector<std::string>& 
 // file that is not a case data file is refused and left as it was.
 crv::platform::Expected<CaseData> LoadDataFile(const std::string& path, const FieldDictionary& dictionary);
 
-// One page's line(s): pages 1, 2 and 4 give one line (page 2 with the checked
-// mark when errorFree), page 3 every row and the terminator. Fails, naming
-// the field, on a value the layout cannot hold (a number wider than its field,
-// a call sign beginning "$$$$") instead of writing it cut.
-crv::platform::Expected<std::vector<std::string>> WritePage(int page, const CaseData& data,
-                                                            const FieldDictionary& dictionary, bool errorFree);
-
-// The whole file as lines, without line ends: the page lines, put together
-// by the case file unit (crv/formats/case_data_file.h, caseFileLines).
-crv::platform::Expected<std::vector<std::string>> CaseFileLines(const CaseData& data, const FieldDictionary& dictionary,
-                                                                bool errorFree);
-
 // Writes the file with the case file unit's writer (writeCaseFile:
 // Windows-1252 bytes as held, CR LF) through a temporary file in the same
 // folder renamed over the target, keeping its permissions. A failure leaves

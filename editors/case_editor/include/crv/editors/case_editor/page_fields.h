@@ -145,7 +145,13 @@ public:
         coarseGridField = 0;
 
     // Asks before a change of a flag-4 field; true when the user declined.
-    bool ConfirmFieldChange() const;
+    // What the user typed on while it asked is kept for takeTypedAhead.
+    bool ConfirmFieldChange();
+    // The keys typed while the last question was up, once: after Yes they are
+    // the field's, for the window to give it in order right after the key
+    // (or choice) that asked, through the field's own key path; after No
+    // there are none, as they went with the declined change.
+    std::vector<std::int16_t> takeTypedAhead();
     crv::common::FieldCheck fieldCheck(PageFieldBox& f) const;
     // Called when a field's value, range or enabled state changed.
     std::function<void(int number)> fieldChanged;
@@ -175,6 +181,7 @@ private:
     // escaped: the focus coming back to it is no new entry.
     int refusedField_ = -1;
     bool checkGuard_ = false;
+    std::vector<std::int16_t> typedAhead_;
 };
 
 }  // namespace crv::editors
