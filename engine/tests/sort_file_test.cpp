@@ -172,10 +172,11 @@ TEST(SortFile, StagedSearchLinesThatNoLongerFitNameTheMarkToRemove) {
         writeBytes(folder + "RfiSrch1.tmp", "line b\r\nline a\r\n");
         writeBytes(folder + "RfiSrch2.tmp", "edited by hand\r\n");
         writeBytes(folder + pending, "earlier\r\nstaged\r\n");
-        if (row.markIsTheFirstFile)
+        if (row.markIsTheFirstFile) {
             ASSERT_EQ(::link((folder + "RfiSrch1.tmp").c_str(), (folder + mark).c_str()), 0);
-        else
+        } else {
             writeBytes(folder + mark, "line b\r\n");
+        }
         const int held = ::open((folder + pending).c_str(), O_RDONLY | O_CLOEXEC);
         if (row.pendingHeld) ASSERT_EQ(::flock(held, LOCK_EX), 0);
         crv::test::MessageCapture capture;
