@@ -178,7 +178,9 @@ TEST(SortFile, StagedSearchLinesThatNoLongerFitNameTheMarkToRemove) {
             writeBytes(folder + mark, "line b\r\n");
         }
         const int held = ::open((folder + pending).c_str(), O_RDONLY | O_CLOEXEC);
-        if (row.pendingHeld) ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        if (row.pendingHeld) {
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
         crv::test::MessageCapture capture;
         SortFile((folder + "RfiSrch1.tmp").c_str(), "1:6", 136);
         ::close(held);
