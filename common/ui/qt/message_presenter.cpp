@@ -13,6 +13,7 @@
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
 #include "crv/common/ui/qt/qt_text.h"
+#include "crv/common/ui/qt/window_focus.h"
 #include "crv/platform/message_box.h"
 
 namespace crv::common::ui {
@@ -153,11 +154,15 @@ MessageAnswer QtMessagePresenter::present(const Message& message) {
     keeper.reset();
     box.reset();
     // The keys go back to the window that asked, whatever the window manager
-    // (if any) does with the activation once the box has gone.
-    if (owner && owner->isVisible() && !QApplication::activeModalWidget())
-        owner->activateWindow();
-    else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-        modal->activateWindow();
+    // (if any) does with the activation once the box has gone; not while
+    // the user works in another program (a box that came up by itself at a
+    // run's end and was answered from there leaves the keyboard there).
+    if (programHasKeyboard()) {
+        if (owner && owner->isVisible() && !QApplication::activeModalWidget())
+            owner->activateWindow();
+        else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            modal->activateWindow();
+    }
     switch (answer) {
         case QMessageBox::Ok: return MessageAnswer::Ok;
         case QMessageBox::Retry: return MessageAnswer::Retry;

@@ -10,6 +10,7 @@
 #include "crv/common/ui/qt/help.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
+#include "crv/common/ui/qt/window_focus.h"
 #include "frm_data_edit.h"
 
 CRV_HELP_RESOURCE(case_editor_help)
@@ -83,9 +84,13 @@ int EditDataFile(const CaseEditorEnvironment& env) {
         crv::common::ui::PlaceForm(&window, env.mainWindow);
         if (env.mainWindow) env.mainWindow->hide();
         window.show();
-        // In the main window's place, keyboard included (see DisplayPlots).
-        window.raise();
-        window.activateWindow();
+        // In the main window's place, keyboard included (see DisplayPlots),
+        // unless the user has turned to another program meanwhile (the
+        // editor of a new case opens once its search has ended).
+        if (crv::common::ui::programHasKeyboard()) {
+            window.raise();
+            window.activateWindow();
+        }
         controller.ResetEditor();
         window.showCase();
         if (!controller.closed) loop.exec();

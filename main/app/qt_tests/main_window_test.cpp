@@ -284,8 +284,9 @@ private slots:
         QVERIFY(!std::filesystem::exists(root() + "RfiSrch1.tmp"));
         QCOMPARE(w.resultsMenuOpenings(), 1);
         QVERIFY(w.action("mnuFileNew")->isEnabled());
-        QCoreApplication::processEvents();
-        QCOMPARE(w.fileMenu()->activeAction(), w.action("mnuFileResults"));
+        // The File menu opens once the user is in the window.
+        w.activateWindow();
+        QTRY_COMPARE(w.fileMenu()->activeAction(), w.action("mnuFileResults"));
         QVERIFY(w.fileMenu()->isVisible());
         saveSnapshot(w.fileMenu(), "main/frmMainMenu_after_run");
         w.fileMenu()->hide();
