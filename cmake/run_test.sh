@@ -7,7 +7,7 @@
 #     X server (QT_QPA_PLATFORM=xcb, as CI does under xvfb-run); a test asked
 #     to run on an X server when there is none (no DISPLAY) is skipped;
 #   - CORVANE_SETTINGS is the build's test settings file unless set;
-#   - HOME and the XDG configuration, data and cache folders are a fresh
+#   - HOME and the XDG configuration, data, cache and runtime folders are a fresh
 #     folder of this run under the build's scratch folder (Qt keeps its file
 #     dialogs' history there), removed when the test ends. Each run has its
 #     own, so tests running side by side never write one file.
@@ -55,6 +55,10 @@ export XDG_CONFIG_HOME="$home/.config"
 export XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache"
 export XDG_STATE_HOME="$home/.local/state"
+# Qt's runtime folder too, which it would otherwise make in the temporary
+# folder ("runtime-USER") and leave there.
+export XDG_RUNTIME_DIR="$home/.runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR" || exit 1
 
 "$@"
 exit $?

@@ -7,7 +7,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -30,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,6 +119,8 @@ struct Journey::Parts : QObject {
     std::deque<Step> steps;
     bool quit = false;
     bool abandoned = false;
+    // The variables the journey sets, as they were before it.
+    std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv;
 
     void abandon() {
         if (abandoned) return;
@@ -175,12 +181,20 @@ Journey::Journey(crv::resources::Edition edition) : parts_(std::make_unique<Part
     std::filesystem::create_directories(p.folder + "tmp");
     std::filesystem::create_directories(p.folder + "config");
     std::filesystem::create_directories(p.folder + "data");
+    for (const char* name : {"CORVANE_SETTINGS", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        const char* value = std::getenv(name);
+        p.savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::setenv("CORVANE_SETTINGS", p.settings.c_str(), 1);
     ::setenv("HOME", p.folder.c_str(), 1);
     ::setenv("TMPDIR", (p.folder + "tmp").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (p.folder + "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (p.folder + "data").c_str(), 1);
     ::unsetenv("CRV_SNAPSHOT_DIR");
+    // Qt takes the folder of its own settings (the file dialogs' history)
+    // once per process: it is pointed at this journey's folder, and away
+    // again when the journey ends, so no later write brings the folder back.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(p.folder + "config"));
 
     qApp->installEventFilter(&p);
     crv::main::qt::prepareProcess(edition);
@@ -191,6 +205,14 @@ Journey::~Journey() {
     qApp->removeEventFilter(parts_.get());
     parts_->setup.reset();
     ::setenv("TMPDIR", originalTemp().c_str(), 1);
+    for (const auto& [name, value] : parts_->savedEnv) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 std::string Journey::workspace() const { return parts_->folder + "ws/"; }
