@@ -1,13 +1,14 @@
 #include "crv/common/ui/qt/message_presenter.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShowEvent>
 #include <QString>
 
-#include <optional>
+#include <cstdint>
 #include <vector>
 
 #include "crv/common/ui/qt/form_services.h"
@@ -106,6 +107,13 @@ QWidget* askingWindow() {
 // Keeps what a typist types on while a question is up for the field behind
 // it: printable characters and Backspace typed without Ctrl, Alt or Meta
 // never reach the box, which the rest of its keys still answer.
+//
+// Such a box is not modal in Qt's sense: the keys already on their way to
+// the field when it asked, and those typed before the window manager has
+// handed the box the keyboard, would reach a window that a modal box blocks,
+// which refuses them unseen. They reach this keeper instead, which takes
+// them as typed into the box; it keeps every other window from input while
+// the box is up, as a modal box would.
 class TypingKeeper : public QObject {
 public:
     TypingKeeper(QMessageBox& box, std::vector<std::int16_t>& typed) : box_(box), typed_(typed) {
@@ -115,19 +123,70 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
         auto* widget = qobject_cast<QWidget*>(object);
-        if (!widget || widget->window() != &box_) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const std::int16_t code = typingCode(*key);
-        if (code == 0) return false;
-        if (type == QEvent::KeyPress) typed_.push_back(code);
-        key->accept();
-        return true;
+        if (!widget) return false;
+        const bool inBox = widget->window() == &box_;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride: return key(*static_cast<QKeyEvent*>(event), inBox);
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return !inBox && box_.isVisible();
+            case QEvent::Close:
+                if (inBox || !widget->isWindow() || !box_.isVisible()) return false;
+                event->ignore();
+                return true;
+            default: return false;
+        }
     }
 
 private:
+    bool key(QKeyEvent& key, bool inBox) {
+        const std::int16_t code = typingCode(key);
+        if (inBox) {
+            if (code == 0) return false;  // the box's own key
+            if (key.type() == QEvent::KeyPress) typed_.push_back(code);
+            key.accept();
+            return true;
+        }
+        if (!box_.isVisible()) return false;
+        // A key for another window while the box is up: no shortcut of that
+        // window's, and the key goes to the box.
+        if (key.type() == QEvent::ShortcutOverride) {
+            key.accept();
+            return true;
+        }
+        if (key.type() != QEvent::KeyPress) return true;
+        if (code != 0) {
+            typed_.push_back(code);
+        } else if (isBoxKey(key)) {
+            QWidget* to = box_.focusWidget() ? box_.focusWidget() : &box_;
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key.key(), key.modifiers()));
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key.key(), key.modifiers()));
+        }
+        return true;
+    }
+
+    static bool isBoxKey(const QKeyEvent& key) {
+        switch (key.key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Space:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down: return true;
+            default: return (key.modifiers() & Qt::AltModifier) != 0;  // a button's letter
+        }
+    }
+
     // The field's key code of a key that is typing, 0 for the box's keys.
     static std::int16_t typingCode(const QKeyEvent& key) {
         if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
@@ -148,10 +207,23 @@ private:
 MessageAnswer QtMessagePresenter::present(const Message& message) {
     QPointer<QWidget> owner = askingWindow();
     auto box = makeMessageBox(message, owner);
-    std::optional<TypingKeeper> keeper;
-    if (message.typedAhead) keeper.emplace(*box, *message.typedAhead);
-    const int answer = box->exec();
-    keeper.reset();
+    int answer = 0;
+    if (message.typedAhead) {
+        // Shown without Qt's modality (see TypingKeeper), answered in a loop
+        // of its own as exec() would.
+        const TypingKeeper keeper(*box, *message.typedAhead);
+        QEventLoop loop;
+        QObject::connect(box.get(), &QDialog::finished, &loop, &QEventLoop::quit);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        // With the keyboard, as a modal box comes up (the question came on a
+        // key the user typed here).
+        if (programHasKeyboard()) box->activateWindow();
+        loop.exec(QEventLoop::DialogExec);
+        answer = box->result();
+    } else {
+        answer = box->exec();
+    }
     box.reset();
     // The keys go back to the window that asked, whatever the window manager
     // (if any) does with the activation once the box has gone; not while

@@ -85,12 +85,8 @@ Holder keyboardHolder() {
 }  // namespace
 
 bool programHasKeyboard() {
-    switch (keyboardHolder()) {
-        case Holder::ThisProgram: return true;
-        case Holder::OtherProgram: return false;
-        case Holder::Nobody: break;
-    }
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    // A keyboard that nobody holds is taken from nobody.
+    return keyboardHolder() != Holder::OtherProgram;
 }
 
 void setShowWithoutActivating(QWidget* window, bool on) {

@@ -77,7 +77,10 @@ private slots:
         };
         for (const auto& c : cases) {
             QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                // A box that keeps the typing is not modal in Qt's sense.
+                QMessageBox* box = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
                 QVERIFY(box);
                 if (c.click == QMessageBox::NoButton)
                     QTest::keyClick(box, Qt::Key_Escape);
@@ -112,7 +115,10 @@ private slots:
         };
         for (const Case& c : cases) {
             QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                // A box that keeps the typing is not modal in Qt's sense.
+                QMessageBox* box = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
                 QVERIFY(box);
                 QVERIFY(QTest::qWaitForWindowActive(box));
                 for (const auto& [key, mods] : c.keys) QTest::keyClick(box->windowHandle(), key, mods);

@@ -224,7 +224,10 @@ private slots:
         // The box as it stands with the typing behind it, just before the answer.
         bool boxUp = false;
         QTimer::singleShot(kStepMs * (keys.size() - 1) + kStepMs / 2, &typist, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // A box that keeps the typing is not modal in Qt's sense.
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
             boxUp = box != nullptr;
             if (box) crv::testing::saveSnapshot(box, "editors/frmDataEdit_question_typed_through");
         });

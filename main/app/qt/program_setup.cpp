@@ -66,7 +66,6 @@ ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_u
     crv::common::ui::installButtonKeys();
     crv::common::ui::installBoxKeys();
     crv::common::ui::installKeepOnScreen();
-    crv::common::ui::installKeyboardKeeping();
 
     parts_->program = std::make_unique<Program>(edition, presenter);
     Program& program = *parts_->program;
@@ -76,6 +75,7 @@ ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_u
     // before the event loop ends.
     QObject::connect(&program.window(), &frmMainMenu::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     program.start();
+    crv::common::ui::installKeyboardKeeping();
 }
 
 ProgramSetup::~ProgramSetup() = default;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -257,6 +258,74 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
         QVERIFY2(contentsOf(file).find(" AB" + capitalBytes + "         ") != std::string::npos,
                  contentsOf(file).c_str());
+    }
+
+    // The Navaid Data page asks before a field of the search's data changes,
+    // on the first key typed. Typed on at a typist's pace (70 ms a key) or in
+    // a burst that comes before the window manager has handed the question
+    // the keyboard, "300" then Return answers Yes and leaves 300 in the
+    // field and, saved, in the file; Escape instead leaves the field as it was.
+    void aNumberTypedThroughTheQuestionIsKeptWhole() {
+        if (!crv::journeys::onXServer()) QSKIP("needs an X server and xdotool (run on xvfb)");
+        Journey j(Edition::Scientific);
+        const std::string file = j.workspace() + "Data/SampleILS.dat";
+        QStringList failures;
+        std::string saved;
+        const int status = j.run([&] {
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
+                QVERIFY(crv::journeys::chooseInBrowser(w, j.workspace() + "Data", QStringLiteral("SampleILS.dat")));
+            });
+            j.whenShown(QStringLiteral("frmDataEdit"), [&](QWidget* editor) {
+                showPage(editor, 1);
+                auto* heading = qobject_cast<QLineEdit*>(caseEditorField(editor, QStringLiteral("Runway Heading")));
+                QVERIFY(heading);
+                struct Typing {
+                    int delayMs;
+                    const char* digits;
+                    const char* answer;
+                    const char* shown;
+                };
+                for (const Typing t : {Typing{70, "300", "Return", "300"}, Typing{1, "310", "Return", "310"},
+                                       Typing{70, "255", "Escape", "310"}}) {
+                    clickAsAUser(heading);
+                    QTRY_VERIFY(heading->hasFocus());
+                    pressKeys(QStringLiteral("ctrl+a"));
+                    QProcess typist;
+                    // The question comes on the first digit; the answer once
+                    // the typist is done.
+                    j.whenShown(QStringLiteral("QMessageBox"), [&](QWidget*) {
+                        QTRY_COMPARE_WITH_TIMEOUT(typist.state(), QProcess::NotRunning, 10000);
+                        pressKeys(QLatin1String(t.answer));
+                    });
+                    typist.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                             QString::number(t.delayMs), QLatin1String(t.digits)});
+                    QTRY_COMPARE_WITH_TIMEOUT(typist.state(), QProcess::NotRunning, 10000);
+                    QTRY_VERIFY(!QApplication::activeModalWidget());
+                    QCOMPARE(j.pendingSteps(), 0);
+                    QTRY_VERIFY(heading->hasFocus());
+                    if (heading->text() != QLatin1String(t.shown))
+                        failures << QStringLiteral("%1 at %2 ms then %3: %4")
+                                        .arg(QLatin1String(t.digits))
+                                        .arg(t.delayMs)
+                                        .arg(QLatin1String(t.answer), heading->text());
+                    saveScreen(QStringLiteral("typing_through_the_question_%1").arg(QLatin1String(t.digits)));
+                    pressKeys(QStringLiteral("Tab"));  // the edit ends; the next one asks again
+                    QTRY_VERIFY(!heading->hasFocus());
+                }
+                pressKeys(QStringLiteral("ctrl+s"));
+                QVERIFY(triggerMenu(editor, {"File", "Exit Editor"}));
+            });
+            QVERIFY(triggerMenu(j.mainWindow(), {"File", "Open Data File"}));
+            QTRY_COMPARE(j.pendingSteps(), 0);
+            QTRY_VERIFY(j.mainWindow()->isVisible());
+            j.mainWindow()->close();
+        });
+        QCOMPARE(status, 0);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+        // The navaid line (the file's second) holds the heading in columns 6-8.
+        const std::string text = contentsOf(file);
+        const std::size_t line2 = text.find('\n') + 1;
+        QCOMPARE(QString::fromStdString(text.substr(line2 + 5, 3)), QStringLiteral("310"));
     }
 };
 

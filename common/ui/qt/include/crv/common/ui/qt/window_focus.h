@@ -5,13 +5,12 @@ class QWidget;
 
 namespace crv::common::ui {
 
-// True while the keyboard is this program's: a window of ours is the active
-// one. Under an X window manager the manager's word on the active window
-// counts (a window of another program active means the user works there,
-// whatever this program last heard); without one the X server's keyboard
-// focus does. Where neither names a window, this program's own view holds.
-// A window that opens or steps by itself asks this first, so that nothing
-// the user types in another program lands in it.
+// False while the user works in another program: the X server's keyboard
+// focus is on no window of ours and the window manager (or, without one, the
+// focus) names another program's window as the active one. True while a
+// window of ours has the keyboard, or nobody has it (then taking it takes it
+// from nobody). A window that opens or steps by itself asks this first, so
+// that nothing the user types in another program lands in it.
 bool programHasKeyboard();
 
 // Makes `window` the active window. Under an X window manager a request
@@ -28,7 +27,8 @@ void setShowWithoutActivating(QWidget* window, bool on);
 // Every window of the program that shows while the user works in another
 // program shows without taking the keyboard, and the window manager is told
 // that the program wants the user (the attention hint). Installed once by a
-// program after creating its QApplication.
+// program once its main window is up: the window the user started the
+// program for comes up as a started program's does.
 void installKeyboardKeeping();
 
 }  // namespace crv::common::ui
