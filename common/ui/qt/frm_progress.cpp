@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <memory>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include "crv/common/ui/qt/window_focus.h"
 
 #include <xcb/xcb.h>
+
+#include "x11_atoms.h"
 
 namespace crv::common::ui {
 namespace {
@@ -218,9 +220,9 @@ private:
 
     struct Atoms {
         explicit Atoms(xcb_connection_t* c)
-            : mark(intern(c, "_CRV_PROGRESS_INPUT_MARK")),
-              protocols(intern(c, "WM_PROTOCOLS")),
-              deleteWindow(intern(c, "WM_DELETE_WINDOW")) {
+            : mark(atomNamed(c, "_CRV_PROGRESS_INPUT_MARK", false)),
+              protocols(atomNamed(c, "WM_PROTOCOLS", false)),
+              deleteWindow(atomNamed(c, "WM_DELETE_WINDOW", false)) {
             static const char kInput[] = "XInputExtension";
             xcb_query_extension_reply_t* reply =
                 xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kInput - 1, kInput), nullptr);
@@ -228,14 +230,6 @@ private:
                 if (reply->present) inputOpcode = reply->major_opcode;
                 std::free(reply);
             }
-        }
-        static xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-            if (!reply) return XCB_ATOM_NONE;
-            const xcb_atom_t atom = reply->atom;
-            std::free(reply);
-            return atom;
         }
         xcb_atom_t mark;
         xcb_atom_t protocols;

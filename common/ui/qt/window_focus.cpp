@@ -11,6 +11,8 @@
 
 #include <xcb/xcb.h>
 
+#include "x11_atoms.h"
+
 namespace crv::common::ui {
 
 namespace {
@@ -38,20 +40,11 @@ bool aWindowOfOurs(xcb_window_t id) {
     return false;
 }
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 // The window the window manager calls active (_NET_ACTIVE_WINDOW on the
 // root window). False when no manager keeps that word.
 bool managersActiveWindow(xcb_connection_t* connection, xcb_window_t root, xcb_window_t& active) {
     static xcb_atom_t property = XCB_ATOM_NONE;
-    if (property == XCB_ATOM_NONE) property = atomNamed(connection, "_NET_ACTIVE_WINDOW");
+    if (property == XCB_ATOM_NONE) property = atomNamed(connection, "_NET_ACTIVE_WINDOW", true);
     if (property == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_WINDOW, 0, 1), nullptr);

@@ -4,6 +4,8 @@
 // nothing into a box (an Alt+O meant as OK least of all), while upper-case
 // boxes take every letter of the code page as its capital; what the boxes
 // show is what the files and the settings get.
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -61,6 +63,19 @@ void showPage(QWidget* editor, int page) {
     QVERIFY(tabs);
     clickAsAUser(tabs, tabs->tabRect(page).center());
     QTRY_COMPARE(tabs->currentIndex(), page);
+}
+
+// File > Open Data File on the sample ILS case, `step` in its editor, then
+// back in the main window and out of the program.
+void inTheSampleCase(Journey& j, const std::function<void(QWidget*)>& step) {
+    j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
+        QVERIFY(crv::journeys::chooseInBrowser(w, j.workspace() + "Data", QStringLiteral("SampleILS.dat")));
+    });
+    j.whenShown(QStringLiteral("frmDataEdit"), step);
+    QVERIFY(triggerMenu(j.mainWindow(), {"File", "Open Data File"}));
+    QTRY_COMPARE(j.pendingSteps(), 0);
+    QTRY_VERIFY(j.mainWindow()->isVisible());
+    j.mainWindow()->close();
 }
 
 }  // namespace
@@ -203,10 +218,7 @@ private slots:
         const std::string file = j.workspace() + "Data/SampleILS.dat";
         QStringList failures;
         const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                QVERIFY(crv::journeys::chooseInBrowser(w, j.workspace() + "Data", QStringLiteral("SampleILS.dat")));
-            });
-            j.whenShown(QStringLiteral("frmDataEdit"), [&](QWidget* editor) {
+            inTheSampleCase(j, [&](QWidget* editor) {
                 auto* name = qobject_cast<QLineEdit*>(caseEditorField(editor, QStringLiteral("Airspace Case")));
                 QVERIFY(name);
                 clickAsAUser(name);
@@ -249,10 +261,6 @@ private slots:
                 pressKeys(QStringLiteral("ctrl+s"));
                 QVERIFY(triggerMenu(editor, {"File", "Exit Editor"}));
             });
-            QVERIFY(triggerMenu(j.mainWindow(), {"File", "Open Data File"}));
-            QTRY_COMPARE(j.pendingSteps(), 0);
-            QTRY_VERIFY(j.mainWindow()->isVisible());
-            j.mainWindow()->close();
         });
         QCOMPARE(status, 0);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
@@ -272,10 +280,7 @@ private slots:
         QStringList failures;
         std::string saved;
         const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                QVERIFY(crv::journeys::chooseInBrowser(w, j.workspace() + "Data", QStringLiteral("SampleILS.dat")));
-            });
-            j.whenShown(QStringLiteral("frmDataEdit"), [&](QWidget* editor) {
+            inTheSampleCase(j, [&](QWidget* editor) {
                 showPage(editor, 1);
                 auto* heading = qobject_cast<QLineEdit*>(caseEditorField(editor, QStringLiteral("Runway Heading")));
                 QVERIFY(heading);
@@ -315,10 +320,6 @@ private slots:
                 pressKeys(QStringLiteral("ctrl+s"));
                 QVERIFY(triggerMenu(editor, {"File", "Exit Editor"}));
             });
-            QVERIFY(triggerMenu(j.mainWindow(), {"File", "Open Data File"}));
-            QTRY_COMPARE(j.pendingSteps(), 0);
-            QTRY_VERIFY(j.mainWindow()->isVisible());
-            j.mainWindow()->close();
         });
         QCOMPARE(status, 0);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
