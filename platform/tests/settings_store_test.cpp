@@ -19,13 +19,15 @@
 #include <set>
 #include <vector>
 
+#include "crv/testing/files.h"
+
 using crv::platform::SettingsStore;
 
 namespace {
+// A settings file in a folder of the test's own (removed when the tests
+// end) that does not exist yet.
 std::string freshFile(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("crv-settings-" + name);
-    std::filesystem::remove_all(dir);
-    return (dir / "nested" / "5.0.ini").string();  // parent folders are made on write
+    return crv::testing::scratchFolder("settings-" + name) + "nested/5.0.ini";  // parent folders are made on write
 }
 }  // namespace
 
@@ -89,9 +91,7 @@ TEST(SettingsStore, PathFromEnvironment) {
 // being set and lose every other stored path and parameter.
 TEST(SettingsStore, UnreadableFileIsReportedAndNeverWritten) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("crv-settings-unreadable-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = crv::testing::scratchFolder("settings-unreadable");
     struct Case {
         const char* name;
         void (*make)(const std::string& path);

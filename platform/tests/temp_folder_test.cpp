@@ -15,16 +15,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "crv/testing/files.h"
+
 using crv::platform::privateTempFolder;
 namespace fs = std::filesystem;
 
 namespace {
+// A temporary folder of the test's own, removed when the tests end.
 std::string base(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("crv-tmpbase-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    std::string dir = crv::testing::scratchFolder("tmpbase-" + name);
+    dir.pop_back();  // without its final "/", as TMPDIR is usually set
     ::setenv("TMPDIR", dir.c_str(), 1);
-    return dir.string();
+    return dir;
 }
 
 std::string userFolder(const std::string& b) { return b + "/corvane-" + std::to_string(::getuid()); }
