@@ -55,10 +55,16 @@ QList<quint64> stackingOrder() {
 // The user at the other program: brings it to the front once "go" exists,
 // then types words there until "stop" exists, noting each word typed and
 // which window had the keyboard after it.
-const char* const kTypist = R"(
+const char* const kTypist = R"sh(
 dir=$1; target=$2; wm=$3
 while [ ! -e "$dir/go" ]; do sleep 0.02; done
-if [ "$wm" = 1 ]; then xdotool windowactivate --sync "$target"; else xdotool windowfocus --sync "$target"; fi
+# A click on the other program's window, once more if the first went
+# before the window manager had finished with the one it took it from.
+for _ in $(seq 50); do
+  if [ "$wm" = 1 ]; then xdotool windowactivate "$target"; else xdotool windowfocus "$target"; fi
+  sleep 0.1
+  [ "$(xdotool getwindowfocus)" = "$target" ] && break
+done
 xdotool getwindowfocus >>"$dir/focus"
 i=0
 while [ ! -e "$dir/stop" ] && [ $i -lt 200 ]; do
@@ -70,7 +76,7 @@ while [ ! -e "$dir/stop" ] && [ $i -lt 200 ]; do
   sleep 0.1
 done
 touch "$dir/finished"
-)";
+)sh";
 
 }  // namespace
 
@@ -146,7 +152,10 @@ private slots:
             });
             j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
                 progress = w;
-                touch("go");  // the run has started: the user turns to the other program
+                // The run has started and the user has seen it: they turn to
+                // the other program.
+                QTRY_VERIFY(w->isActiveWindow());
+                touch("go");
             });
             QVERIFY(triggerMenu(j.mainWindow(), {"Simulation", "Run Simulation"}));
             QTRY_VERIFY_WITH_TIMEOUT(!crv::common::ui::frmProgress::inUse(), 120000);
