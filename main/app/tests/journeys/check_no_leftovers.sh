@@ -10,7 +10,11 @@ launcher=$1 scratch=$2 settings=$3 journey=$4
 mkdir -p "$scratch" || exit 1
 temp=$(mktemp -d "$scratch/journey-temp.XXXXXX") || exit 1
 trap 'rm -rf -- "$temp"' EXIT
-TMPDIR="$temp" sh "$launcher" "$scratch" "$settings" "$journey"
+# Only the files count here: the journey's own test checks it for leaks
+# under the sanitizers (a system library's cache of fonts, made anew in an
+# empty temporary folder, is reported as one).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" TMPDIR="$temp" \
+  sh "$launcher" "$scratch" "$settings" "$journey"
 status=$?
 [ "$status" -eq 0 ] || exit "$status"
 left=$(cd "$temp" && find . -mindepth 1 | sort)
