@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -128,6 +127,26 @@ private:
     QWidget* window_;
 };
 
+// The X names the progress window uses, asked once.
+struct ProgressAtoms {
+    explicit ProgressAtoms(xcb_connection_t* c)
+        : mark(atomNamed(c, "_CRV_PROGRESS_INPUT_MARK", false)),
+          protocols(atomNamed(c, "WM_PROTOCOLS", false)),
+          deleteWindow(atomNamed(c, "WM_DELETE_WINDOW", false)) {
+        static const char kInput[] = "XInputExtension";
+        xcb_query_extension_reply_t* reply =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kInput - 1, kInput), nullptr);
+        if (reply) {
+            if (reply->present) inputOpcode = reply->major_opcode;
+            std::free(reply);
+        }
+    }
+    xcb_atom_t mark;
+    xcb_atom_t protocols;
+    xcb_atom_t deleteWindow;
+    std::uint8_t inputOpcode = 0;
+};
+
 // Keys and clicks the user made while the greyed Cancel (or nothing of the
 // window yet) was on the screen may reach the program only once Cancel is
 // enabled again: the X server sends them on as the program reads, and the
@@ -171,18 +190,18 @@ public:
                 const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
                 // (key press 2 to button release 5, touch begin 18 to end 20)
                 constexpr std::uint16_t kKeyPress = 2, kButtonRelease = 5, kTouchBegin = 18, kTouchEnd = 20;
-                if (inputOpcode_ == 0 || ge->extension != inputOpcode_) return false;
+                if (atoms_->inputOpcode == 0 || ge->extension != atoms_->inputOpcode) return false;
                 return (ge->event_type >= kKeyPress && ge->event_type <= kButtonRelease) ||
                        (ge->event_type >= kTouchBegin && ge->event_type <= kTouchEnd);
             }
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                if (m->type == markAtom_ && m->data.data32[0] == serial_) {
+                if (m->type == atoms_->mark && m->data.data32[0] == serial_) {
                     end();
                     return true;
                 }
                 // The window frame's close box is input too.
-                return m->type == protocolsAtom_ && m->data.data32[0] == deleteAtom_;
+                return m->type == atoms_->protocols && m->data.data32[0] == atoms_->deleteWindow;
             }
             default: return false;
         }
@@ -200,51 +219,27 @@ private:
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11 ? x11->connection() : nullptr;
         if (!c) return false;
-        static const Atoms atoms(c);
-        markAtom_ = atoms.mark;
-        protocolsAtom_ = atoms.protocols;
-        deleteAtom_ = atoms.deleteWindow;
-        inputOpcode_ = atoms.inputOpcode;
+        static const ProgressAtoms atoms(c);
+        atoms_ = &atoms;
         static std::uint32_t serials = 0;
         serial_ = ++serials;
         xcb_client_message_event_t mark{};
         mark.response_type = XCB_CLIENT_MESSAGE;
         mark.format = 32;
         mark.window = static_cast<xcb_window_t>(window->windowHandle()->winId());
-        mark.type = markAtom_;
+        mark.type = atoms.mark;
         mark.data.data32[0] = serial_;
         xcb_send_event(c, 0, mark.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
         xcb_flush(c);
-        return markAtom_ != XCB_ATOM_NONE;
+        return atoms.mark != XCB_ATOM_NONE;
     }
 
-    struct Atoms {
-        explicit Atoms(xcb_connection_t* c)
-            : mark(atomNamed(c, "_CRV_PROGRESS_INPUT_MARK", false)),
-              protocols(atomNamed(c, "WM_PROTOCOLS", false)),
-              deleteWindow(atomNamed(c, "WM_DELETE_WINDOW", false)) {
-            static const char kInput[] = "XInputExtension";
-            xcb_query_extension_reply_t* reply =
-                xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kInput - 1, kInput), nullptr);
-            if (reply) {
-                if (reply->present) inputOpcode = reply->major_opcode;
-                std::free(reply);
-            }
-        }
-        xcb_atom_t mark;
-        xcb_atom_t protocols;
-        xcb_atom_t deleteWindow;
-        std::uint8_t inputOpcode = 0;
-    };
 
     bool active_ = true;
     bool native_ = false;
     std::unique_ptr<InputDiscarder> discard_;
     QTimer limit_;
-    xcb_atom_t markAtom_ = XCB_ATOM_NONE;
-    xcb_atom_t protocolsAtom_ = XCB_ATOM_NONE;
-    xcb_atom_t deleteAtom_ = XCB_ATOM_NONE;
-    std::uint8_t inputOpcode_ = 0;
+    const ProgressAtoms* atoms_ = nullptr;  // set where the mark went through the X server
     std::uint32_t serial_ = 0;
 };
 
@@ -443,8 +438,7 @@ void frmProgress::handBack() {
     QMetaObject::invokeMethod(
         qApp,
         [later, self = QPointer<frmProgress>(this)] {
-            if (later && later->isVisible() && (!self || !self->isVisible()) && !later->isActiveWindow() &&
-                programHasKeyboard())
+            if (later && later->isVisible() && (!self || !self->isVisible()) && !later->isActiveWindow())
                 giveKeyboardTo(later);
         },
         Qt::QueuedConnection);

@@ -26,18 +26,11 @@ xcb_window_t inputFocus(xcb_connection_t* connection) {
     return focus;
 }
 
-// The program's own top-level window that is shown and has this X window.
-bool aShownWindowOfOurs(xcb_window_t id) {
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return w->isVisible();
-    return false;
-}
-
-// A window of this program, shown or not, whose X window is `id`.
-bool aWindowOfOurs(xcb_window_t id) {
+// The program's own window that has this X window, shown or not.
+QWindow* windowOfOurs(xcb_window_t id) {
     for (QWindow* w : QGuiApplication::allWindows())
-        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return true;
-    return false;
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return w;
+    return nullptr;
 }
 
 // The window the window manager calls active (_NET_ACTIVE_WINDOW on the
@@ -69,10 +62,10 @@ Holder keyboardHolder() {
     // manager may note a change of the active window a moment after it
     // gave the focus); otherwise the manager's word, where it keeps one.
     xcb_window_t holder = inputFocus(connection);
-    if (holder != XCB_WINDOW_NONE && aWindowOfOurs(holder)) return Holder::ThisProgram;
+    if (holder != XCB_WINDOW_NONE && windowOfOurs(holder)) return Holder::ThisProgram;
     if (xcb_window_t active = XCB_WINDOW_NONE; managersActiveWindow(connection, root, active)) holder = active;
     if (holder == XCB_WINDOW_NONE || holder == XCB_INPUT_FOCUS_POINTER_ROOT || holder == root) return Holder::Nobody;
-    return aWindowOfOurs(holder) ? Holder::ThisProgram : Holder::OtherProgram;
+    return windowOfOurs(holder) ? Holder::ThisProgram : Holder::OtherProgram;
 }
 
 }  // namespace
@@ -123,7 +116,7 @@ void giveKeyboardTo(QWidget* window) {
     if (!window) return;
     // The keyboard is handed on between this program's windows only; while
     // the user types in another program it stays there.
-    if (keyboardHolder() == Holder::OtherProgram) return;
+    if (!programHasKeyboard()) return;
     window = window->window();
     window->activateWindow();
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
@@ -149,7 +142,7 @@ void giveKeyboardTo(QWidget* window) {
         event.event = id;
         event.mode = XCB_NOTIFY_MODE_NORMAL;
         xcb_send_event(connection, false, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&event));
-    } else if (!aShownWindowOfOurs(focus)) {
+    } else if (QWindow* shown = windowOfOurs(focus); !shown || !shown->isVisible()) {
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     }
     xcb_flush(connection);

@@ -174,15 +174,18 @@ void frmMainMenu::after(AfterCommand result) {
 void frmMainMenu::openResultsMenu() {
     ++resultsMenuOpenings_;
     resultsMenuWaiting_ = true;
-    QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(crv::common::ui::programHasKeyboard()); });
+    // Qt may not yet have heard that the user went to another program: the
+    // X server is asked too.
+    QTimer::singleShot(0, this, [this] {
+        if (crv::common::ui::programHasKeyboard()) showWaitingResultsMenu();
+    });
 }
 
 // An open menu takes the keyboard and the mouse. After a run that ended while
 // the user works in another program, the File menu waits until they come
 // back to this window; a menu they open themselves meanwhile goes first.
-void frmMainMenu::showWaitingResultsMenu(bool userHere) {
-    if (!resultsMenuWaiting_ || !isVisible()) return;
-    if (!isActiveWindow() || !userHere) return;  // on the next activation
+void frmMainMenu::showWaitingResultsMenu() {
+    if (!resultsMenuWaiting_ || !isVisible() || !isActiveWindow()) return;  // on the next activation
     resultsMenuWaiting_ = false;
     if (QApplication::activePopupWidget() || menuBar()->activeAction()) return;
     menuBar()->setActiveAction(fileMenu_->menuAction());
@@ -194,7 +197,7 @@ void frmMainMenu::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         updateAnimation();
         if (resultsMenuWaiting_ && isActiveWindow())
-            QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(isActiveWindow()); });
+            QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
     }
 }
 

@@ -54,8 +54,7 @@ private:
     void updateEnabling();
     void updateAnimation();
     void openResultsMenu();
-    // `userHere`: the user works in the program (this window was just activated).
-    void showWaitingResultsMenu(bool userHere);
+    void showWaitingResultsMenu();
 
     MainController& controller_;
     crv::common::AppState& state_;
