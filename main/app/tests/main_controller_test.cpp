@@ -352,6 +352,11 @@ TEST_F(Fixture, TheProgramExitingLastKeepsTheOtherProgramsChanges) {
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t b = ::fork();
     if (b == 0) {
+        // B ends with _exit, past the clean-up that removes a process's
+        // temporary folder at its exit: it makes that folder in the
+        // fixture's, which goes with the test.
+        std::filesystem::create_directories(root / "tmp");
+        ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
         AppState own;
         crv::platform::SettingsStore ownStore(settings);
         MainController other(MainServices{own, ownStore, presenter, entries, run, dialogs, identity});
