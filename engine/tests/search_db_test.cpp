@@ -115,8 +115,11 @@ protected:
             const char* v = std::getenv(name);
             value = v ? std::optional<std::string>(v) : std::nullopt;
         }
-        dir_ = fs::temp_directory_path() / ("crv-search-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A short name: the engine's message box holds 260 characters, and
+        // the messages that name a database file must have room for its whole
+        // path, below a test's temporary folder that is itself a few levels
+        // deep.
+        dir_ = fs::temp_directory_path() / ("crv-search-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "tmp");
         fs::permissions(dir_ / "tmp", fs::perms::owner_all, fs::perm_options::replace);
