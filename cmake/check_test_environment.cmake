@@ -4,18 +4,22 @@
 # through it.
 set(scratch "${BUILD}/test-scratch")
 set(user_home "${BUILD}/test-scratch/check-user-home")
-file(REMOVE_RECURSE "${user_home}")
-file(MAKE_DIRECTORY "${user_home}")
+set(user_temp "${BUILD}/test-scratch/check-user-temp")
+file(REMOVE_RECURSE "${user_home}" "${user_temp}")
+file(MAKE_DIRECTORY "${user_home}" "${user_temp}")
 set(fails "")
 
-# Runs the launcher on a probe that prints what a test sees; `env` is the
-# environment the caller gives (cmake -E env arguments).
+# Runs the launcher on a probe that prints what a test sees and does what a
+# program does in the temporary folder: makes its per-user folder there and
+# leaves it empty. `env` is the environment the caller gives (cmake -E env
+# arguments).
 function(probe out_var status_var)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=CORVANE_SETTINGS --unset=DISPLAY
-            --unset=XDG_CONFIG_HOME --unset=XDG_DATA_HOME --unset=XDG_CACHE_HOME "HOME=${user_home}" ${ARGN}
+            --unset=XDG_CONFIG_HOME --unset=XDG_DATA_HOME --unset=XDG_CACHE_HOME "HOME=${user_home}"
+            "TMPDIR=${user_temp}" ${ARGN}
             /bin/sh "${LAUNCHER}" "${scratch}" "${BUILD}/test-home/settings.ini"
-            /bin/sh -c "printf '%s|%s|%s|%s|%s|%s' \"$QT_QPA_PLATFORM\" \"$CORVANE_SETTINGS\" \"$HOME\" \"$XDG_CONFIG_HOME\" \"$XDG_DATA_HOME\" \"$XDG_CACHE_HOME\"; mkdir -p \"$XDG_CONFIG_HOME\" && echo x > \"$XDG_CONFIG_HOME/QtProject.conf\""
+            /bin/sh -c "printf '%s|%s|%s|%s|%s|%s|%s' \"$QT_QPA_PLATFORM\" \"$CORVANE_SETTINGS\" \"$HOME\" \"$XDG_CONFIG_HOME\" \"$XDG_DATA_HOME\" \"$XDG_CACHE_HOME\" \"$TMPDIR\"; mkdir -p \"$XDG_CONFIG_HOME\" && echo x > \"$XDG_CONFIG_HOME/QtProject.conf\" && mkdir -m 700 \"$TMPDIR/corvane-$(id -u)\""
     OUTPUT_VARIABLE out RESULT_VARIABLE status)
   set(${out_var} "${out}" PARENT_SCOPE)
   set(${status_var} "${status}" PARENT_SCOPE)
@@ -24,7 +28,7 @@ endfunction()
 probe(first status)
 string(REPLACE "|" ";" first "${first}")
 list(LENGTH first n)
-if(NOT status EQUAL 0 OR NOT n EQUAL 6)
+if(NOT status EQUAL 0 OR NOT n EQUAL 7)
   message(FATAL_ERROR "the launcher did not run its command (status ${status}): ${first}")
 endif()
 list(GET first 0 platform)
@@ -33,6 +37,7 @@ list(GET first 2 home)
 list(GET first 3 config)
 list(GET first 4 data)
 list(GET first 5 cache)
+list(GET first 6 temp)
 if(NOT platform STREQUAL "offscreen")
   list(APPEND fails "QT_QPA_PLATFORM unset gives \"${platform}\", not offscreen")
 endif()
@@ -56,6 +61,15 @@ file(GLOB_RECURSE written "${user_home}/*")
 if(written)
   list(APPEND fails "written in the caller's HOME: ${written}")
 endif()
+# The test's TMPDIR: a folder of its own in the caller's, named after the
+# test's executable, gone at the end with the empty per-user folder in it.
+if(NOT temp MATCHES "^${user_temp}/crv-test-sh\\.")
+  list(APPEND fails "TMPDIR is \"${temp}\", not a folder of the caller's TMPDIR ${user_temp}")
+endif()
+file(GLOB written LIST_DIRECTORIES true "${user_temp}/*")
+if(written)
+  list(APPEND fails "left in the caller's TMPDIR: ${written}")
+endif()
 probe(second status)
 string(REPLACE "|" ";" second "${second}")
 list(GET second 2 second_home)
@@ -68,6 +82,27 @@ probe(kept status QT_QPA_PLATFORM=xcb DISPLAY=:99 CORVANE_SETTINGS=/elsewhere/se
 if(NOT kept MATCHES "^xcb\\|/elsewhere/settings\\.ini\\|")
   list(APPEND fails "QT_QPA_PLATFORM=xcb or CORVANE_SETTINGS was not kept: ${kept}")
 endif()
+# What a test leaves in its TMPDIR beside the per-user folder stays there,
+# named on the test's error output, for the leftovers' check to find; the
+# test's own status is kept.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env "HOME=${user_home}" "TMPDIR=${user_temp}"
+          /bin/sh "${LAUNCHER}" "${scratch}" "${BUILD}/test-home/settings.ini"
+          /bin/sh -c "mkdir -m 700 \"$TMPDIR/corvane-$(id -u)\" && echo x > \"$TMPDIR/left.txt\"; exit 3"
+  ERROR_VARIABLE said RESULT_VARIABLE status)
+file(GLOB left RELATIVE "${user_temp}" "${user_temp}/crv-test-sh.*/*")
+if(NOT status EQUAL 3)
+  list(APPEND fails "a test that left a file and ended with 3 ended with ${status}")
+endif()
+if(NOT left MATCHES "^crv-test-sh\\.[^/]+/left\\.txt$")
+  list(APPEND fails "a file a test left in its TMPDIR was not kept alone: ${left}")
+endif()
+if(NOT said MATCHES "left in the test's temporary folder ${user_temp}/crv-test-sh\\.[^:]+:\n\\./left\\.txt")
+  list(APPEND fails "a file a test left in its TMPDIR was not named: ${said}")
+endif()
+file(REMOVE_RECURSE "${user_temp}")
+file(MAKE_DIRECTORY "${user_temp}")
+
 # An X server asked for and none there: skipped.
 probe(skipped status QT_QPA_PLATFORM=xcb)
 if(NOT status EQUAL SKIP_CODE)
@@ -121,7 +156,7 @@ if(checked EQUAL 0)
   list(APPEND fails "no test runs through the launcher")
 endif()
 
-file(REMOVE_RECURSE "${user_home}")
+file(REMOVE_RECURSE "${user_home}" "${user_temp}")
 if(fails)
   list(JOIN fails "\n  " text)
   message(FATAL_ERROR "test environment:\n  ${text}")

@@ -10,7 +10,16 @@
 #   - HOME and the XDG configuration, data, cache and runtime folders are a fresh
 #     folder of this run under the build's scratch folder (Qt keeps its file
 #     dialogs' history there), removed when the test ends. Each run has its
-#     own, so tests running side by side never write one file.
+#     own, so tests running side by side never write one file;
+#   - TMPDIR is a fresh folder of this run inside the caller's TMPDIR (or
+#     /tmp), named after the test's executable. When the test ends, the
+#     programs' per-user temporary folders (corvane-<uid>/, which they keep
+#     once made and leave empty) are removed, and then the folder itself
+#     when nothing else is left; whatever a test leaves behind stays there,
+#     named, for scripts/check_temp_leftovers.sh to find. It stays inside
+#     the caller's TMPDIR rather than the build, and open to others for
+#     passage (0711), because the tests that act as another user reach
+#     their folders in it, as they do through /tmp.
 #
 # run_test.sh SCRATCH SETTINGS COMMAND [ARG]...
 set -u
@@ -46,11 +55,27 @@ fi
 
 mkdir -p "$scratch" || exit 1
 home=$(mktemp -d "$scratch/home.XXXXXX") || exit 1
+temp=""
+# Empty per-user folders go; anything else a test left stays, and is named.
+tidy_temp() {
+  [ -n "$temp" ] || return 0
+  for user_folder in "$temp"/corvane-*; do
+    if [ -d "$user_folder" ] && [ ! -L "$user_folder" ]; then rmdir -- "$user_folder" 2>/dev/null; fi
+  done
+  if ! rmdir -- "$temp" 2>/dev/null; then
+    echo "left in the test's temporary folder $temp:" >&2
+    (cd "$temp" && find . -mindepth 1 | sort) >&2
+  fi
+}
 # A test ended by its timeout (TERM) leaves no home behind either.
-trap 'rm -rf -- "$home"' EXIT
+trap 'rm -rf -- "$home"; tidy_temp' EXIT
+test_name=$(basename -- "$1" | tr -c 'A-Za-z0-9_.\n-' '_')
+temp=$(mktemp -d "${TMPDIR:-/tmp}/crv-test-$test_name.XXXXXX") || exit 1
+chmod 711 "$temp" || exit 1
 trap 'exit 143' TERM
 trap 'exit 130' INT
 export HOME="$home"
+export TMPDIR="$temp"
 export XDG_CONFIG_HOME="$home/.config"
 export XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache"
