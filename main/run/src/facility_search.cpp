@@ -62,12 +62,12 @@ void RunController::SearchForProponents(float latitude, float longitude, float r
     // the report lines of the FM search are never left behind.
     auto abort = [&] {
         progress.Remove();
-        crv::common::DeleteFiles(temp + "RfiSrch?.tmp");
+        crv::common::DeleteFiles(temp + crv::formats::kSearchFilesPattern);
         count = 0;
     };
     try {
         progress.Initialize(std::string(1, kCR) + "Searching for FM facilities...");
-        crv::common::DeleteFiles(temp + "RfiSrch?.tmp");
+        crv::common::DeleteFiles(temp + crv::formats::kSearchFilesPattern);
         SearchParams record{};
         record.option = 1;
         record.centreLatitude = latitude;
@@ -108,7 +108,7 @@ void RunController::SearchForNavaids(std::int32_t& count) {
     if (!crv::common::EnsureTempFolder(*s_.state, *s_.messages)) return;
     auto& progress = *s_.progress;
     auto& state = *s_.state;
-    const std::string pattern = state.TempFolder + "RfiSrch?.tmp";
+    const std::string pattern = state.TempFolder + crv::formats::kSearchFilesPattern;
     auto abort = [&] {
         progress.Remove();
         crv::common::DeleteFiles(pattern);

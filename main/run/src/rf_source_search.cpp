@@ -8,6 +8,7 @@
 #include "crv/common/file_system.h"
 #include "crv/formats/case_file.h"
 #include "crv/formats/numbers.h"
+#include "crv/formats/search_lines.h"
 #include "crv/main/run/run_controller.h"
 #include "crv/main/run/search_area.h"
 #include "crv/platform/paths.h"
@@ -39,7 +40,7 @@ void RunController::SearchForRFSources(std::int32_t& count) {
     if (!crv::common::EnsureTempFolder(*s_.state, *s_.messages)) return;
     auto& state = *s_.state;
     auto& progress = *s_.progress;
-    const std::string pattern = state.TempFolder + "RfiSrch?.tmp";
+    const std::string pattern = state.TempFolder + crv::formats::kSearchFilesPattern;
     bool progressShown = false;
     auto finish = [&] {
         if (progressShown) progress.Remove();

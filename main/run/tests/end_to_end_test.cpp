@@ -10,6 +10,7 @@
 
 #include "crv/binding/engine_library.h"
 #include "crv/common/file_system.h"
+#include "crv/formats/search_lines.h"
 #include "crv/platform/temp_folder.h"
 #include "crv/testing/golden.h"
 #include "crv/testing/scoped_env.h"
@@ -110,7 +111,7 @@ TEST_F(EndToEnd, NewCaseFromTheSearchesThenARun) {
     compareGolden("nav@QKAD.txt", readBytes(w().output("nav@QKAD.txt")));
     for (const char* subset : {"loc@QKAD.plt", "vor@QKAD.plt", "com@QKAD.plt"})
         compareGolden(subset, fs::exists(w().output(subset)) ? readBytes(w().output(subset)) : "(none)");
-    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, "RfiSrch?.tmp").empty());
+    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, crv::formats::kSearchFilesPattern).empty());
 
     w().questions.savePath = w().data("QKV_new.dat");
     std::int32_t sources = 0;
@@ -146,7 +147,7 @@ TEST_F(EndToEnd, CancelAtEachStageLeavesNothingBehind) {
     std::int32_t count = -1;
     controller().SearchForProponents(kIlsLat, kIlsLon, 10.0f, count);
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, "RfiSrch?.tmp").empty());
+    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, crv::formats::kSearchFilesPattern).empty());
 
     w().progress.cancelAtValue = -1;
     chooseProponent();
@@ -157,7 +158,7 @@ TEST_F(EndToEnd, CancelAtEachStageLeavesNothingBehind) {
     controller().SearchForNavaids(count);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(crv::common::FindEntries(w().state.OutputFolder, "*@*").empty());
-    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, "RfiSrch?.tmp").empty());
+    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, crv::formats::kSearchFilesPattern).empty());
 
     w().progress.cancelAtValue = -1;
     chooseNavaid();
@@ -179,7 +180,7 @@ TEST_F(EndToEnd, CancelAtEachStageLeavesNothingBehind) {
     EXPECT_FALSE(fs::exists(w().output("fm@QKV.txt")));
     EXPECT_FALSE(fs::exists(w().data("QKV_cancel.dat")));
     EXPECT_NE(w().state.CaseFile, "QKV_cancel.dat");
-    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, "RfiSrch?.tmp").empty());
+    EXPECT_TRUE(crv::common::FindEntries(w().state.TempFolder, crv::formats::kSearchFilesPattern).empty());
 
     // A run cancelled in Evaluate (the step known by its progress text): no report.
     const std::string run = w().state.OutputFolder + "ILS/";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "crv/common/file_system.h"
+#include "crv/formats/search_lines.h"
 #include "crv/platform/output_file.h"
 #include "records.h"
 #include "run_test_support.h"
@@ -553,4 +554,20 @@ TEST(SearchForNavaids, TheNextWriterInTheFolderRemovesWhatKilledWritersLeft) {
     EXPECT_TRUE(fs::exists(w.output("fm@QKV.plt.tmp")));
     EXPECT_TRUE(fs::exists(w.output("notes.txt.tmp1_2")));
     live.abandon();
+}
+
+// Before and after a search the pair goes by its pattern: it finds both
+// files and nothing else that may share the folder, a writer's staged
+// temporary of either among them.
+TEST(Searches, ThePairsPatternFindsBothFilesAndNothingElse) {
+    Workspace w("pattern");
+    const fs::path folder = w.root / "pair";
+    fs::create_directories(folder);
+    for (const char* name : {"RfiSrch1.tmp", "RfiSrch2.tmp", "RfiSrch1.tmp.tmp4711_0", "RfiSrch12.tmp", "Fr001071.tmp",
+                             "Imod2.tmp", "Rfi.plt"})
+        writeBytes((folder / name).string(), "x\r\n");
+    std::vector<std::string> found;
+    for (const auto& entry : crv::common::FindEntries(folder.string() + "/", crv::formats::kSearchFilesPattern))
+        found.push_back(entry.name);
+    EXPECT_EQ(found, (std::vector<std::string>{"RfiSrch1.tmp", "RfiSrch2.tmp"}));
 }

@@ -22,6 +22,8 @@ namespace crv::formats {
 // these.
 inline constexpr const char* kFirstSearchFile = "RfiSrch1.tmp";
 inline constexpr const char* kSecondSearchFile = "RfiSrch2.tmp";
+// Both of them at once, for clearing the pair away before and after a search.
+inline constexpr const char* kSearchFilesPattern = "RfiSrch?.tmp";
 
 // Kind 1, "RfiSrch1.tmp" of an FM circle search: 90 columns.
 namespace fm_proponent_line {
