@@ -36,9 +36,9 @@
 #include "crv/editors/case_editor/qt/edit_data_file.h"
 #include "crv/testing/files.h"
 #include "crv/testing/flat_earth.h"
+#include "crv/testing/qt/show_active.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
-#include "crv/testing/qt/show_active.h"
 
 using crv::testing::RecordingPresenter;
 
@@ -131,11 +131,10 @@ struct CloseWatcher : QObject {
     }
 };
 
+// The sample workspace in a folder of its own, unique to this run (builds
+// side by side on one machine run these tests at once), removed at the end.
 struct Workspace {
-    explicit Workspace(const char* name) {
-        dir = fs::temp_directory_path() / (std::string("crv_case_window_") + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    explicit Workspace(const char* name) : scratch(std::string("crv_case_window_") + name), dir(scratch.path()) {
         const std::string cmd = std::string(CRV_SAMPLE_EXE) + " '" + dir.string() + "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) qFatal("sample workspace not written");
         app.DataFolder = (dir / "Data").string() + "/";
@@ -144,7 +143,7 @@ struct Workspace {
         app.CaseFile = "SampleILS.dat";
         store = std::make_unique<crv::platform::SettingsStore>((dir / "settings.ini").string());
     }
-    ~Workspace() { fs::remove_all(dir); }
+    crv::testing::ScratchFolder scratch;
     fs::path dir;
     crv::common::AppState app;
     std::unique_ptr<crv::platform::SettingsStore> store;
@@ -195,8 +194,8 @@ private slots:
                                        << QList<Qt::Key>{Qt::Key_S, Qt::Key_4, Qt::Key_1, Qt::Key_Return}
                                        << QString("S 41") + QChar(0xB0) + " 20' 15\"";
         QTest::addRow("horizontal increment, Yes")
-            << 4 << "Horizontal Increment"
-            << QList<Qt::Key>{Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_Return} << "1500";
+            << 4 << "Horizontal Increment" << QList<Qt::Key>{Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_Return}
+            << "1500";
     }
     void typingThroughTheQuestion() {
         QFETCH(int, page);
@@ -237,8 +236,12 @@ private slots:
         QCOMPARE(edit->text(), shown);
         QCOMPARE(ed.controller->state.editState, shown == before ? 0 : 1);
 
-        // Saved as shown.
+        // Saved as shown. The keyboard comes back to the editor only when
+        // the window system hands it back after the box (at once offscreen,
+        // a moment later under a window manager): Ctrl+S waits for the field
+        // to have it again, as a person waits to see the caret.
         presenter.boxes = false;
+        QTRY_VERIFY_WITH_TIMEOUT(ed.window->isActiveWindow() && edit->hasFocus(), 10000);
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!ed.controller->state.modified);
         const auto dict = FieldDictionary::forEdition(Edition::Scientific);
