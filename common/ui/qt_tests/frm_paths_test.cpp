@@ -74,8 +74,10 @@ class PathsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        // Nothing here may reach the person's own settings.
-        qputenv("CORVANE_SETTINGS", QByteArray(QDir::tempPath().toUtf8() + "/crv-dialogs-test-settings.ini"));
+        // Nothing here may reach the person's own settings, nor another
+        // run's: the file lives in a folder of this run's own.
+        QVERIFY(settingsDir_.isValid());
+        qputenv("CORVANE_SETTINGS", QFile::encodeName(settingsDir_.filePath("settings.ini")));
     }
 
     void missingDatabaseBoxClearedUntilChosen() {
@@ -424,6 +426,9 @@ private slots:
             QVERIFY2(dlg.isVisible() && dlg.result() != int(QDialog::Accepted), c.name);
         }
     }
+
+private:
+    QTemporaryDir settingsDir_;
 };
 
 QTEST_MAIN(PathsTest)

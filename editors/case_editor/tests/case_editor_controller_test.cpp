@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "crv/editors/case_editor/case_editor_controller.h"
@@ -20,10 +21,10 @@ namespace {
 
 struct Workspace : ::testing::Test {
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("crv_case_editor_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        // A folder of this run's own: builds side by side on one machine
+        // run these tests at once.
+        scratch = std::make_unique<crv::testing::ScratchFolder>("crv_case_editor");
+        dir = scratch->path();
         const std::string cmd = std::string(CRV_SAMPLE_EXE) + " '" + dir.string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         app.DataFolder = (dir / "Data").string() + "/";
@@ -43,7 +44,7 @@ struct Workspace : ::testing::Test {
         loadMessages = presenter.messages;
         presenter.messages.clear();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { scratch.reset(); }
     fs::path data(const std::string& name) const { return dir / "Data" / name; }
     std::string lastText() const { return presenter.messages.empty() ? "" : presenter.messages.back().text; }
     // Makes the case modified by a committed page-1 change.
@@ -56,6 +57,7 @@ struct Workspace : ::testing::Test {
         p.textChanged(p.siteField, text);
     }
 
+    std::unique_ptr<crv::testing::ScratchFolder> scratch;
     fs::path dir;
     FieldDictionary dict = FieldDictionary::forEdition(crv::resources::Edition::Field);
     crv::common::AppState app;
