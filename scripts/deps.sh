@@ -9,17 +9,17 @@ set_name="${1:-tests}"
 
 programs=(
   build-essential cmake ninja-build
-  qt6-base-dev libgl-dev libxcb1-dev pkg-config fonts-liberation fonts-liberation2
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev pkg-config fonts-liberation fonts-liberation2
 )
 # GoogleTest; the offscreen and VNC platform plugins; metafile and PDF tools
-# the tests read their output with; the German locale; an X server, a window
-# manager and key input for the window tests and the installed program's
-# start; the desktop entry checker, lintian and groff (the manual pages' test)
-# for the package.
+# the tests read their output with; the German locale; an X server, two
+# window managers (twm with the fonts it draws its titles in) and key input
+# for the window tests and the installed program's start; the desktop entry
+# checker, lintian and groff (the manual pages' test) for the package.
 tests=(
   libgtest-dev libgmock-dev
   qt6-qpa-plugins emf2svg locales
-  xvfb xauth openbox x11-utils xdotool poppler-utils
+  xvfb xauth openbox twm xfonts-base x11-utils xdotool poppler-utils
   desktop-file-utils lintian groff-base
   clang-14 libclang-rt-14-dev  # the sanitized clang build and its libFuzzer binaries (.ci/run)
 )

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "crv/common/ui/qt/form_services.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/qt_text.h"
 
@@ -66,7 +67,7 @@ bool FieldEdit::validate() {
         // the focus handed back while the window is inactive it never hears
         // of it, and two fields would look current.
         if (auto* next = qobject_cast<QLineEdit*>(window()->focusWidget()); next && next != this) next->deselect();
-        activateWindow();
+        bringToFront(this);
         setFocus(Qt::OtherFocusReason);
         selectAll();
     }

@@ -1,5 +1,7 @@
 #include "crv/common/ui/qt/help.h"
 
+#include "crv/common/ui/qt/keyboard_rule.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -223,8 +225,7 @@ void showHelp(const QString& topic) {
     // stays maximized): show() alone leaves it on the task bar.
     if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
     w.show();
-    w.raise();
-    w.activateWindow();
+    bringToFront(&w);
 }
 
 }  // namespace crv::common::ui

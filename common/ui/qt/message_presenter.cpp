@@ -13,8 +13,8 @@
 
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/qt_text.h"
-#include "crv/common/ui/qt/window_focus.h"
 #include "crv/platform/message_box.h"
 
 namespace crv::common::ui {
@@ -113,64 +113,39 @@ QWidget* askingWindow() {
 // handed the box the keyboard, would reach a window that a modal box blocks,
 // which refuses them unseen. They reach this keeper instead, which takes
 // them as typed into the box; it keeps every other window from input while
-// the box is up, as a modal box would.
-class TypingKeeper : public QObject {
+// the box is up, as a modal box would, a click on another field included:
+// that moves no focus, so what was kept goes to the field that asked.
+class TypingKeeper : public ModalKeeper {
 public:
-    TypingKeeper(QMessageBox& box, std::vector<std::int16_t>& typed) : box_(box), typed_(typed) {
-        qApp->installEventFilter(this);
-    }
-    ~TypingKeeper() override { qApp->removeEventFilter(this); }
+    TypingKeeper(QMessageBox& box, std::vector<std::int16_t>& typed) : ModalKeeper(box), box_(box), typed_(typed) {}
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (!widget) return false;
-        const bool inBox = widget->window() == &box_;
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride: return key(*static_cast<QKeyEvent*>(event), inBox);
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-                return !inBox && box_.isVisible();
-            case QEvent::Close:
-                if (inBox || !widget->isWindow() || !box_.isVisible()) return false;
-                event->ignore();
-                return true;
-            default: return false;
-        }
+    bool keyInsideWindow(QKeyEvent& key) override {
+        const std::int16_t code = typingCode(key);
+        if (code == 0) return false;  // the box's own key
+        if (key.type() == QEvent::KeyPress) typed_.push_back(code);
+        key.accept();
+        return true;
     }
 
-private:
-    bool key(QKeyEvent& key, bool inBox) {
-        const std::int16_t code = typingCode(key);
-        if (inBox) {
-            if (code == 0) return false;  // the box's own key
-            if (key.type() == QEvent::KeyPress) typed_.push_back(code);
-            key.accept();
-            return true;
-        }
-        if (!box_.isVisible()) return false;
-        // A key for another window while the box is up: no shortcut of that
-        // window's, and the key goes to the box.
+    // A key for another window while the box is up: no shortcut of that
+    // window's, and the key goes to the box.
+    void keyForAnotherWindow(QKeyEvent& key) override {
         if (key.type() == QEvent::ShortcutOverride) {
             key.accept();
-            return true;
+            return;
         }
-        if (key.type() != QEvent::KeyPress) return true;
-        if (code != 0) {
+        if (key.type() != QEvent::KeyPress) return;
+        if (const std::int16_t code = typingCode(key); code != 0) {
             typed_.push_back(code);
         } else if (isBoxKey(key)) {
             QWidget* to = box_.focusWidget() ? box_.focusWidget() : &box_;
             QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key.key(), key.modifiers()));
             QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key.key(), key.modifiers()));
         }
-        return true;
     }
 
+private:
     static bool isBoxKey(const QKeyEvent& key) {
         switch (key.key()) {
             case Qt::Key_Return:
@@ -218,23 +193,17 @@ MessageAnswer QtMessagePresenter::present(const Message& message) {
         box->show();
         // With the keyboard, as a modal box comes up (the question came on a
         // key the user typed here).
-        if (programHasKeyboard()) box->activateWindow();
+        bringToFront(box.get());
         loop.exec(QEventLoop::DialogExec);
         answer = box->result();
     } else {
+        // Whether the box takes the keyboard is the keyboard rule's (a box
+        // that comes up at a run's end while the user works in another
+        // program shows quietly); as it goes, the keyboard goes back to the
+        // window the user was in.
         answer = box->exec();
     }
     box.reset();
-    // The keys go back to the window that asked, whatever the window manager
-    // (if any) does with the activation once the box has gone; not while
-    // the user works in another program (a box that came up by itself at a
-    // run's end and was answered from there leaves the keyboard there).
-    if (programHasKeyboard()) {
-        if (owner && owner->isVisible() && !QApplication::activeModalWidget())
-            owner->activateWindow();
-        else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-            modal->activateWindow();
-    }
     switch (answer) {
         case QMessageBox::Ok: return MessageAnswer::Ok;
         case QMessageBox::Retry: return MessageAnswer::Retry;

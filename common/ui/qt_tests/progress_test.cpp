@@ -1,16 +1,19 @@
+#include <cstring>
+
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
-#include <QKeySequence>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 #include "crv/common/ui/qt/frm_progress.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/testing/qt/snapshot.h"
 
 using crv::common::ui::frmProgress;
@@ -255,6 +258,7 @@ private slots:
         // page built at once) may be given the keyboard after the program
         // has hidden it. What the user types then is meant for the window
         // they work in, and an Escape there cancels nothing.
+        crv::common::ui::installKeyboardRule();
         QWidget main;
         auto* box = new QLineEdit(&main);
         main.show();
@@ -291,12 +295,26 @@ private slots:
         p.Initialize("Running simulation for Largest.dat:\r\rGenerating grid of receiver positions...");
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         if (x) QTRY_VERIFY(p.isActiveWindow());
-        for (const char* key : {"Return", "Escape", "space"}) {
+        for (const char* key : {"Return", "Escape", "space", "click"}) {
             p.FinalMsg("100001 grid points generated.");
             QVERIFY(!p.cancelButton()->isEnabled());
-            if (x) {
-                // Sent while the program reads nothing (as while a step computes).
+            const bool click = QByteArray(key) == "click";  // on the greyed Cancel
+            QPushButton* cancel = p.cancelButton();
+            const QPoint on = cancel->mapToGlobal(cancel->rect().center());
+            if (x && click) {
+                // Made while the program reads nothing (as while a step computes).
+                QCOMPARE(QProcess::execute(
+                             "xdotool", {"mousemove", QString::number(on.x()), QString::number(on.y()), "click", "1"}),
+                         0);
+            } else if (x) {
                 QCOMPARE(QProcess::execute("xdotool", {"key", key}), 0);
+            } else if (click) {
+                const QPointF at = QRectF(cancel->rect()).center();
+                for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        cancel, new QMouseEvent(type, at, QPointF(on), Qt::LeftButton,
+                                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                Qt::NoModifier));
             } else {
                 const int code = QKeySequence::fromString(key)[0].key();
                 QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier));
@@ -315,6 +333,72 @@ private slots:
             QTest::keyClick(&p, Qt::Key_Escape);
         QTRY_VERIFY(p.Canceled());
         p.Remove();
+    }
+
+    void cancelStaysWhereTheUserAimsAtIt() {
+        // From a step's result (Cancel greyed) to the next step (Cancel
+        // enabled) the window keeps its size, and Cancel its place on the
+        // screen: a click aimed at the greyed button lands on the enabled
+        // one. Also when the next step's text needs a line more, and after a
+        // result of two lines.
+        QWidget main;
+        main.resize(640, 480);
+        main.show();
+        frmProgress p(&main);
+        p.setPause([](std::chrono::milliseconds) {});
+        const std::string header = "Running simulation for Largest.dat:\r\r";
+        p.Initialize(header + "Generating grid of receiver positions...");
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        struct Step {
+            const char* result;
+            const char* next;
+        } steps[] = {
+            {"100001 grid points generated.", "Checking for A2 and/or B2 interference..."},
+            {"12 cases of two-signal B1 interference found\rin 37 intermod combinations.",
+             "Checking for two-signal B1 interference..."},
+            {"No A2/B2 interference found.",
+             "Checking for three-signal B1 interference at each of the receiver points of the service volume, "
+             "which takes a while..."},
+        };
+        QPushButton* cancel = p.cancelButton();
+        for (const Step& step : steps) {
+            p.FinalMsg(step.result);
+            QVERIFY(!cancel->isEnabled());
+            QCoreApplication::processEvents();
+            const QPoint greyed = cancel->mapToGlobal(cancel->rect().center());
+            const QSize size = p.size();
+            p.Initialize(header + step.next);
+            QVERIFY(cancel->isEnabled());
+            // Where the window system has it once the step has started.
+            QTRY_COMPARE(cancel->mapToGlobal(cancel->rect().center()), greyed);
+            if (std::strlen(step.next) < 60) QCOMPARE(p.size(), size);
+            crv::testing::saveSnapshot(&p, "common/frmProgress_next_step");
+        }
+        p.Remove();
+    }
+
+    void theInputMarkStaysOutOfQtsLog() {
+        // The mark a step sends through the X server to drop the input made
+        // before it is the program's own: none reaches Qt, also one that
+        // comes back after the step's wait for it has ended.
+        if (QGuiApplication::platformName() != "xcb") QSKIP("the mark goes through an X server");
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+        frmProgress p;
+        p.setPause([](std::chrono::milliseconds) {});
+        for (int step = 0; step < 5; ++step) {
+            p.Initialize("Checking for A2 and/or B2 interference...");
+            if (step % 2) p.FinalMsg("No A2/B2 interference found.");  // the wait ended at once
+        }
+        QTRY_VERIFY(!p.inputSettling());
+        // Everything the server sent back has been read.
+        QTest::qWait(0);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        p.Remove();
+        qInstallMessageHandler(before);
+        QVERIFY2(logged.filter("Unhandled client message").isEmpty(), qPrintable(logged.join('\n')));
     }
 
     void busyCursorSetAndClearedOnce() {

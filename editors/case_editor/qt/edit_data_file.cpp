@@ -8,9 +8,9 @@
 #include "crv/common/error_report.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
-#include "crv/common/ui/qt/window_focus.h"
 #include "frm_data_edit.h"
 
 CRV_HELP_RESOURCE(case_editor_help)
@@ -87,10 +87,7 @@ int EditDataFile(const CaseEditorEnvironment& env) {
         // In the main window's place, keyboard included (see DisplayPlots),
         // unless the user has turned to another program meanwhile (the
         // editor of a new case opens once its search has ended).
-        if (crv::common::ui::programHasKeyboard()) {
-            window.raise();
-            window.activateWindow();
-        }
+        crv::common::ui::bringToFront(&window);
         controller.ResetEditor();
         window.showCase();
         if (!controller.closed) loop.exec();
@@ -99,7 +96,7 @@ int EditDataFile(const CaseEditorEnvironment& env) {
         // close the program's last window and end the program.
         if (env.mainWindow) {
             env.mainWindow->show();
-            env.mainWindow->activateWindow();
+            crv::common::ui::bringToFront(env.mainWindow);
         }
         window.programClose = true;
         window.close();

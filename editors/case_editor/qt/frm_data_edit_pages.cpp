@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/editors/case_editor/diagram_box.h"
 #include "crv/editors/diagrams/qt/diagram_images.h"
@@ -294,7 +295,7 @@ void frmDataEdit::pageFocusOut(int n, Qt::FocusReason reason) {
             [w] {
                 // The message box had the activation; the editor takes it back
                 // (a window manager may hand it on late or elsewhere).
-                w->activateWindow();
+                crv::common::ui::bringToFront(w);
                 w->setFocus(Qt::OtherFocusReason);
                 if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
             },

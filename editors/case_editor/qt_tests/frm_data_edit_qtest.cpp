@@ -30,6 +30,7 @@
 #include "../qt/key_line_edit.h"
 #include "../qt/rf_table_model.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/qt_text.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
@@ -149,6 +150,19 @@ struct Workspace {
     std::unique_ptr<crv::platform::SettingsStore> store;
 };
 
+// What the sample case file in `ws` holds in field `n` (scientific edition),
+// as the editor would show it, blanks trimmed.
+QString savedValue(const Workspace& ws, int n) {
+    const auto dict = FieldDictionary::forEdition(Edition::Scientific);
+    auto data = LoadDataFile((ws.dir / "Data" / "SampleILS.dat").string(), dict);
+    if (!data) return QString::fromStdString("(unreadable: " + data.error() + ")");
+    EditorState state;
+    crv::testing::RecordingPresenter quiet;
+    PageFields saved(dict, state, quiet);
+    saved.load(*data);
+    return crv::common::ui::toQt(saved.field(n)->value).trimmed();
+}
+
 // An editor window on a case, without EditDataFile's loop.
 struct Editor {
     Editor(Workspace& ws, Edition edition, crv::common::MessagePresenter& presenter)
@@ -172,7 +186,11 @@ struct Editor {
 class FrmDataEditTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { crv::common::ui::setAppPresenter(&rec); }
+    void initTestCase() {
+        crv::common::ui::setAppPresenter(&rec);
+        // As the programs have it: a box that goes hands the keyboard back.
+        crv::common::ui::installKeyboardRule();
+    }
     void init() {
         rec.messages.clear();
         rec.answers.clear();
@@ -244,13 +262,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ed.window->isActiveWindow() && edit->hasFocus(), 10000);
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!ed.controller->state.modified);
-        const auto dict = FieldDictionary::forEdition(Edition::Scientific);
-        auto data = LoadDataFile((ws.dir / "Data" / "SampleILS.dat").string(), dict);
-        QVERIFY2(data, data ? "" : data.error().c_str());
-        EditorState state;
-        PageFields saved(dict, state, presenter.rec);
-        saved.load(*data);
-        QCOMPARE(crv::common::ui::toQt(saved.field(n)->value).trimmed(), shown.trimmed());
+        QCOMPARE(savedValue(ws, n), shown.trimmed());
+    }
+
+    void aClickBehindTheQuestionMovesNoFocus() {
+        // Runway Heading 275 selected, "2" (the question comes), "45", a click
+        // on Latitude behind the box, Yes, "6", Tab, Ctrl+S: the typing kept
+        // through the question goes to the field that asked, the click moved
+        // no focus, and Latitude is as it was.
+        Workspace ws("click_behind");
+        BoxesThenRecording presenter;
+        Editor ed(ws, Edition::Scientific, presenter);
+        showActive(*ed.window);
+        PageFields& pages = ed.controller->pages();
+        const int heading = pages.fieldNumber(2, "Runway Heading"), latitude = pages.fieldNumber(2, "Latitude");
+        QVERIFY(ed.window->requestPage(2));
+        auto* edit = qobject_cast<QLineEdit*>(ed.window->fieldWidget(heading));
+        auto* lat = qobject_cast<QLineEdit*>(ed.window->fieldWidget(latitude));
+        QVERIFY(edit && lat);
+        const QString latBefore = lat->text();
+        edit->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        // The question's box runs a loop of its own inside the key that
+        // brought it: what the user does while it is up runs in there.
+        bool answered = false, focusMoved = true;
+        QTimer::singleShot(0, edit, [&] { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_2); });
+        QTimer::singleShot(0, edit, [&] {
+            QMessageBox* box = nullptr;
+            QTRY_VERIFY([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+                return box != nullptr;
+            }());
+            for (Qt::Key k : {Qt::Key_4, Qt::Key_5}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+            // The click reaches the editor's window, as the window system sends it.
+            QTest::mouseClick(ed.window->windowHandle(), Qt::LeftButton, {},
+                              lat->mapTo(ed.window.get(), lat->rect().center()));
+            focusMoved = lat->hasFocus();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            answered = true;
+        });
+        QTRY_VERIFY(answered);
+        QVERIFY(!focusMoved);
+        presenter.boxes = false;
+        QTRY_VERIFY_WITH_TIMEOUT(ed.window->isActiveWindow() && edit->hasFocus(), 10000);
+        QCOMPARE(edit->text().trimmed(), QString("245"));
+        for (Qt::Key k : {Qt::Key_6, Qt::Key_Tab}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!ed.controller->state.modified);
+        QCOMPARE(savedValue(ws, heading), QString("245"));
+        QCOMPARE(lat->text(), latBefore);
     }
 
     // Pictures of every page in both editions.

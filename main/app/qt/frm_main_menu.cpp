@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -12,9 +14,9 @@
 #include "crv/common/dialog_services.h"
 #include "crv/common/error_report.h"
 #include "crv/common/ui/qt/help.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/printing.h"
 #include "crv/common/ui/qt/qt_text.h"
-#include "crv/common/ui/qt/window_focus.h"
 #include "crv/main/app/qt/service_volume_view.h"
 
 namespace crv::main::qt {
@@ -172,32 +174,79 @@ void frmMainMenu::after(AfterCommand result) {
 }
 
 void frmMainMenu::openResultsMenu() {
-    ++resultsMenuOpenings_;
     resultsMenuWaiting_ = true;
-    // Qt may not yet have heard that the user went to another program: the
-    // X server is asked too.
-    QTimer::singleShot(0, this, [this] {
-        if (crv::common::ui::programHasKeyboard()) showWaitingResultsMenu();
-    });
+    QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
 }
 
 // An open menu takes the keyboard and the mouse. After a run that ended while
 // the user works in another program, the File menu waits until they come
-// back to this window; a menu they open themselves meanwhile goes first.
+// back to this window (by a click, the window manager, or, where the keyboard
+// follows the pointer, by pointing at it); a menu they open themselves
+// meanwhile goes first. It opens once what brought them back has reached the
+// program (a click's press and its release), so that nothing of it closes
+// the menu again.
 void frmMainMenu::showWaitingResultsMenu() {
-    if (!resultsMenuWaiting_ || !isVisible() || !isActiveWindow()) return;  // on the next activation
-    resultsMenuWaiting_ = false;
-    if (QApplication::activePopupWidget() || menuBar()->activeAction()) return;
-    menuBar()->setActiveAction(fileMenu_->menuAction());
-    fileMenu_->setActiveAction(action(QStringLiteral("mnuFileResults")));
+    auto due = [this] { return resultsMenuWaiting_ && isVisible() && crv::common::ui::userIsIn(this); };
+    if (!due() || resultsMenuSettling_) return;  // on the next return
+    resultsMenuSettling_ = true;
+    crv::common::ui::afterInputSoFar(this, this, [this, due] {
+        resultsMenuSettling_ = false;
+        if (!due()) return;
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            // A button still held: once it is let go.
+            if (!waitingForRelease_) qApp->installEventFilter(this);
+            waitingForRelease_ = true;
+            return;
+        }
+        resultsMenuWaiting_ = false;
+        if (QApplication::activePopupWidget() || menuBar()->activeAction()) return;
+        menuBar()->setActiveAction(fileMenu_->menuAction());
+        fileMenu_->setActiveAction(action(QStringLiteral("mnuFileResults")));
+        if (!fileMenu_->isVisible()) return;
+        ++resultsMenuOpenings_;
+        // The pointer that brought the user back rests where it was, maybe
+        // over another title of the menu bar, which an open menu follows: it
+        // takes the menu there only once it moves on.
+        pointerAtOpening_ = QCursor::pos();
+        menuBar()->installEventFilter(this);
+        fileMenu_->installEventFilter(this);
+    });
+}
+
+bool frmMainMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (waitingForRelease_ && event->type() == QEvent::MouseButtonRelease &&
+        QGuiApplication::mouseButtons() == Qt::NoButton) {
+        waitingForRelease_ = false;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
+    }
+    if ((watched == menuBar() || watched == fileMenu_) && pointerAtOpening_) {
+        if (event->type() == QEvent::MouseMove) {
+            constexpr int kRestingPx = 4;  // a hand on a mouse moves it by as much
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if ((at - *pointerAtOpening_).manhattanLength() <= kRestingPx) return true;
+        }
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Hide) {
+            pointerAtOpening_.reset();
+            menuBar()->removeEventFilter(this);
+            fileMenu_->removeEventFilter(this);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMainMenu::event(QEvent* event) {
+    // Where the keyboard follows the pointer, the user comes back by pointing.
+    if (event->type() == QEvent::Enter && resultsMenuWaiting_)
+        QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
+    return QMainWindow::event(event);
 }
 
 void frmMainMenu::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         updateAnimation();
-        if (resultsMenuWaiting_ && isActiveWindow())
-            QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
+        if (resultsMenuWaiting_ && isActiveWindow()) QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
     }
 }
 

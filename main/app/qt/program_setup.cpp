@@ -14,9 +14,9 @@
 #include "crv/common/ui/qt/box_keys.h"
 #include "crv/common/ui/qt/button_keys.h"
 #include "crv/common/ui/qt/keep_on_screen.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/qt_text.h"
-#include "crv/common/ui/qt/window_focus.h"
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/program_wiring.h"
 #include "crv/main/app/qt/run_wiring.h"
@@ -62,6 +62,8 @@ ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_u
     // quit whenever no window happens to be visible.
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setQuitLockEnabled(false);
+    // Who gets the keyboard, for every window from the first.
+    crv::common::ui::installKeyboardRule();
     crv::common::MessagePresenter& presenter = crv::common::ui::installQtMessagePresenter();
     crv::common::ui::installButtonKeys();
     crv::common::ui::installBoxKeys();
@@ -75,7 +77,6 @@ ProgramSetup::ProgramSetup(crv::resources::Edition edition) : parts_(std::make_u
     // before the event loop ends.
     QObject::connect(&program.window(), &frmMainMenu::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     program.start();
-    crv::common::ui::installKeyboardKeeping();
 }
 
 ProgramSetup::~ProgramSetup() = default;

@@ -282,14 +282,25 @@ private slots:
                                            "SearchForRFSources IFR", "RunSimulation new.dat"}));
         QCOMPARE(edits, std::vector<std::string>{"new.dat"});
         QVERIFY(!std::filesystem::exists(root() + "RfiSrch1.tmp"));
-        QCOMPARE(w.resultsMenuOpenings(), 1);
         QVERIFY(w.action("mnuFileNew")->isEnabled());
-        // The File menu opens once the user is in the window.
+        // The File menu opens once the user is in the window, once.
         w.activateWindow();
         QTRY_COMPARE(w.fileMenu()->activeAction(), w.action("mnuFileResults"));
         QVERIFY(w.fileMenu()->isVisible());
+        QCOMPARE(w.resultsMenuOpenings(), 1);
         saveSnapshot(w.fileMenu(), "main/frmMainMenu_after_run");
         w.fileMenu()->hide();
+        // Back in the window a second time: the menu stays shut.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(elsewhere.isActiveWindow());
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        // What the activation set off (a zero-delay timer, a queued call) has run.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QVERIFY(!w.fileMenu()->isVisible());
+        QCOMPARE(w.resultsMenuOpenings(), 1);
 
         // Closing during a run: the run is asked to stop and the window goes after it.
         run.calls.clear();

@@ -3,6 +3,7 @@
 // that crv_sample writes. Modal dialogs run from scripts; nothing sleeps.
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,7 +170,9 @@ private slots:
         QVERIFY(std::filesystem::exists(ws + "Output/Rfi.txt"));
         QVERIFY(std::filesystem::exists(ws + "Output/Rfi.plt"));
         QVERIFY(std::filesystem::exists(ws + "Output/fm@QKV.plt"));  // the search files are kept
-        QCOMPARE(program->window().resultsMenuOpenings(), 1);
+        program->window().activateWindow();
+        QTRY_COMPARE(program->window().resultsMenuOpenings(), 1);
+        program->window().fileMenu()->hide();
         std::vector<std::string> shown;
         int browsed = 0;
         std::vector<int> kinds;
@@ -206,7 +209,9 @@ private slots:
         program->window().action(QStringLiteral("mnuSimRun"))->trigger();
         QVERIFY(std::filesystem::exists(ws + "Output/Rfi.txt"));
         QVERIFY(std::filesystem::exists(ws + "Output/Rcvr_Loc.plx"));
-        QCOMPARE(program->window().resultsMenuOpenings(), 1);
+        program->window().activateWindow();
+        QTRY_COMPARE(program->window().resultsMenuOpenings(), 1);
+        program->window().fileMenu()->hide();
         program->window().action(QStringLiteral("mnuFileResults"))->trigger();
         QCOMPARE(shown, std::vector<std::string>{ws + "Output/Rfi.txt"});
     }

@@ -8,6 +8,7 @@
 #include "crv/common/text_utils.h"
 #include "crv/common/ui/qt/form_services.h"
 #include "crv/common/ui/qt/frm_file_sel.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/qt_text.h"
 
 #include <QApplication>
@@ -73,8 +74,7 @@ void DisplayPlots(QWidget* parent, const std::string& dirPath, const std::string
     // It takes the place of the window that opened it, keyboard included: a
     // window manager gives the activation of a hidden window to whichever
     // window it likes.
-    window.raise();
-    window.activateWindow();
+    common::ui::bringToFront(&window);
     QApplication::processEvents();
     QEventLoop loop;
     QObject::connect(&window, &frmPlotScreen::closed, &loop, &QEventLoop::quit);
@@ -86,7 +86,7 @@ void DisplayPlots(QWidget* parent, const std::string& dirPath, const std::string
     window.controller().discardAll();
     if (parent) {
         parent->show();
-        parent->activateWindow();
+        common::ui::bringToFront(parent);
         QApplication::processEvents();
     }
 }

@@ -9,14 +9,15 @@
 // input made while a result shows is dropped, and so is input made before
 // the next step's enabled Cancel showed that reaches the program only then.
 // While the user works in another program, a step neither takes the
-// keyboard nor rises above that program's windows. The busy cursor is set by
+// keyboard nor rises above that program's windows (keyboard_rule.h). The
+// window keeps its size from a step's result to the next step's enabled
+// Cancel, so Cancel stays where the user aims at it. The busy cursor is set by
 // Initialize and cleared by Remove, once each however often they are called.
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include <QDialog>
-#include <QPointer>
 
 #include "crv/common/progress_display.h"
 
@@ -25,6 +26,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace crv::common::ui {
+
+class InputSettle;
 
 class frmProgress : public QDialog, public crv::common::ProgressDisplay {
     Q_OBJECT
@@ -56,14 +59,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cancel();
-    void goAway();
-    void handBack();
-    QWidget* windowBehind() const;
     QLabel* message1_;
     QProgressBar* bar_;
     QLabel* message2_;
@@ -72,9 +70,7 @@ private:
     bool busyCursor_ = false;
     bool running_ = false;
     Pause pause_;
-    QPointer<QWidget> returnTo_;  // the window active before the operation
-    QPointer<QWidget> handedTo_;  // the window given the keyboard when this one went
-    std::unique_ptr<QObject> settling_;  // input made before the enabled Cancel showed goes
+    std::unique_ptr<InputSettle> settling_;  // input made before the enabled Cancel showed goes
 };
 
 }  // namespace crv::common::ui

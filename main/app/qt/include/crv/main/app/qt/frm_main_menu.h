@@ -4,8 +4,10 @@
 // The recent-file entries follow the program-wide RecentFilesNotifier.
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include "crv/common/configuration.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
@@ -35,8 +37,8 @@ public:
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* navMenu() const { return navMenu_; }
     ServiceVolumeView* picture() const { return picture_; }
-    // How often the File menu was asked to open on "Display Results..." after
-    // a run (it opens once the user is in this window).
+    // How often the File menu opened on "Display Results..." after a run (it
+    // opens once the user is in this window).
     int resultsMenuOpenings() const { return resultsMenuOpenings_; }
 
 signals:
@@ -46,6 +48,8 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
@@ -66,7 +70,10 @@ private:
     bool animationEnabled_ = false;
     bool closing_ = false;
     int resultsMenuOpenings_ = 0;
-    bool resultsMenuWaiting_ = false;  // the File menu opens when the user is back
+    bool resultsMenuWaiting_ = false;         // the File menu opens when the user is back
+    bool resultsMenuSettling_ = false;        // waiting for what brought them back to come in
+    bool waitingForRelease_ = false;          // ... and for the button that brought them to be let go
+    std::optional<QPoint> pointerAtOpening_;  // where the pointer rested as the menu opened
 };
 
 }  // namespace crv::main::qt
