@@ -139,8 +139,10 @@ struct Journey::Parts : QObject {
         auto it = std::find_if(steps.begin(), steps.end(), [w](const Step& s) { return matches(w, s.classOrTitle); });
         if (it == steps.end()) {
             // A box nobody expects waits for an answer until the time runs
-            // out: say what it asks.
-            if (auto* box = qobject_cast<QMessageBox*>(w))
+            // out: say what it asks. (A box a BoxAnswers of the journey
+            // answers is marked so.)
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && !box->property("journeyAnswers").toBool())
                 qWarning("journey: no step for the message box \"%s\": \"%s\"", qPrintable(box->windowTitle()),
                          qPrintable(box->text()));
             return false;
