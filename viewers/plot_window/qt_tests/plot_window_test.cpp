@@ -76,12 +76,25 @@ std::function<void(frmPlotScreen&)> closing(std::function<void(frmPlotScreen&)> 
 // Puts the pointer on a point of the widget and waits until `shown` holds.
 // The test's move is an event of Qt's own; on an X server the real pointer,
 // left where it was, reports its own place as the window comes up under it,
-// so it is put on the same point first.
+// so it is put on the same point first. A window manager may still place,
+// frame or move the window after it shows: the point is worked out again
+// until the real pointer stands on it, and only then is the move sent.
 template <typename Shown>
 bool pointAt(QWidget* widget, QPoint at, Shown shown) {
-    QCursor::setPos(widget->mapToGlobal(at));
-    QTest::mouseMove(widget, at);
-    return QTest::qWaitFor(shown);
+    bool moved = false;
+    return QTest::qWaitFor([&] {
+        const QPoint global = widget->mapToGlobal(at);
+        if (QCursor::pos() != global) {
+            QCursor::setPos(global);
+            moved = false;
+            return false;
+        }
+        if (!moved) {
+            QTest::mouseMove(widget, at);
+            moved = true;
+        }
+        return shown();
+    });
 }
 
 double number(const QString& text, const char* after) {
