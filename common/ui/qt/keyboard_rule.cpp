@@ -93,7 +93,9 @@ bool isPress(QEvent::Type type) {
 class InputDropper : public QObject {
 public:
     explicit InputDropper(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~InputDropper() override { qApp->removeEventFilter(this); }
+    ~InputDropper() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -313,7 +315,11 @@ public:
         owed_.setSingleShot(true);
         connect(&owed_, &QTimer::timeout, this, [this] { payOwedKeyboard(); });
     }
-    ~KeyboardRule() override { qApp->removeNativeEventFilter(this); }
+    // As a child of the application it goes while the application itself
+    // goes, when there is none to remove the filter from.
+    ~KeyboardRule() override {
+        if (qApp) qApp->removeNativeEventFilter(this);
+    }
 
     void install() {
         if (installed_) return;
@@ -854,7 +860,9 @@ DropInput::~DropInput() = default;
 class ModalKeeper::Filter : public QObject {
 public:
     Filter(ModalKeeper& keeper, QWidget& window) : keeper_(keeper), window_(&window) { qApp->installEventFilter(this); }
-    ~Filter() override { qApp->removeEventFilter(this); }
+    ~Filter() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
     QWidget& window() const { return *window_; }
 
 protected:
