@@ -139,7 +139,6 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent), pause_(pauseShowing
 }
 
 frmProgress::~frmProgress() {
-    settling_.reset();
     if (busyCursor_) QApplication::restoreOverrideCursor();
     if (running_) --running;
 }

@@ -208,18 +208,17 @@ xcb_window_t windowUnderPointer(const XServer& x) {
 // The server's focus on PointerRoot or the root window (no window manager,
 // or one whose keyboard follows the pointer): keys go to the window under
 // the pointer.
-bool keyboardFollowsPointer(const XServer& x) {
-    const xcb_window_t focus = inputFocus(x);
+bool followsPointer(const XServer& x, xcb_window_t focus) {
     return focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == x.root;
 }
+bool keyboardFollowsPointer(const XServer& x) { return followsPointer(x, inputFocus(x)); }
 
 // Whether the keys typed now reach this program: the server's focus is on
-// a window of ours, or (focus on PointerRoot or the root window, as without
-// a window manager) the pointer is over one.
+// a window of ours, or (where the keyboard follows the pointer) the pointer
+// is over one.
 bool keyboardIsOurs(const XServer& x) {
     const xcb_window_t focus = inputFocus(x);
-    if (focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == x.root) return holdsOurs(x, windowUnderPointer(x));
-    return holdsOurs(x, focus);
+    return holdsOurs(x, followsPointer(x, focus) ? windowUnderPointer(x) : focus);
 }
 
 // Every key, button and touch press on the server, wherever it goes, read
@@ -365,8 +364,7 @@ public:
 #if CRV_KEYBOARD_X11
         if (const XServer* x = xserver(); x && window->isVisible() && window->windowHandle())
             return keyboardFollowsPointer(*x) &&
-                   topLevelOf(*x, windowUnderPointer(*x)) ==
-                       topLevelOf(*x, static_cast<xcb_window_t>(window->windowHandle()->winId()));
+                   windowUnderPointer(*x) == topLevelOf(*x, static_cast<xcb_window_t>(window->windowHandle()->winId()));
 #endif
         return false;
     }
