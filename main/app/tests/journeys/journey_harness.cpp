@@ -683,8 +683,11 @@ bool saveScreen(const QString& name) {
         if (w->isVisible() && w->isWindow()) windows.append(w);
     std::stable_sort(windows.begin(), windows.end(), [](QWidget* a, QWidget* b) {
         auto rank = [](QWidget* w) {
-            if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return 3;
-            if (w == QApplication::activeModalWidget()) return 2;
+            if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return 4;
+            if (w == QApplication::activeModalWidget()) return 3;
+            // A box or dialog stands over the window it belongs to, also one
+            // that came without the keyboard.
+            if (w->parentWidget()) return 2;
             return w == QApplication::activeWindow() ? 1 : 0;
         };
         return rank(a) < rank(b);
