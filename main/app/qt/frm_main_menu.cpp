@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -173,80 +171,28 @@ void frmMainMenu::after(AfterCommand result) {
     if (result == AfterCommand::OpenResultsMenu) openResultsMenu();
 }
 
+// An open menu takes the keyboard and the mouse. After a run the File menu
+// opens on Display Results once the user is in this window (at once when they
+// are; after a run that ended while they worked in another program, when they
+// come back by a click, the window manager, or, where the keyboard follows
+// the pointer, by pointing at it) and what brought them back has reached the
+// program, so that nothing of it closes the menu again. A menu they open
+// themselves meanwhile goes first. The keyboard rule's unit keeps the wait.
 void frmMainMenu::openResultsMenu() {
-    resultsMenuWaiting_ = true;
-    QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
-}
-
-// An open menu takes the keyboard and the mouse. After a run that ended while
-// the user works in another program, the File menu waits until they come
-// back to this window (by a click, the window manager, or, where the keyboard
-// follows the pointer, by pointing at it); a menu they open themselves
-// meanwhile goes first. It opens once what brought them back has reached the
-// program (a click's press and its release), so that nothing of it closes
-// the menu again.
-void frmMainMenu::showWaitingResultsMenu() {
-    auto due = [this] { return resultsMenuWaiting_ && isVisible() && crv::common::ui::userIsIn(this); };
-    if (!due() || resultsMenuSettling_) return;  // on the next return
-    resultsMenuSettling_ = true;
-    crv::common::ui::afterInputSoFar(this, this, [this, due] {
-        resultsMenuSettling_ = false;
-        if (!due()) return;
-        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            // A button still held: once it is let go.
-            if (!waitingForRelease_) qApp->installEventFilter(this);
-            waitingForRelease_ = true;
-            return;
-        }
-        resultsMenuWaiting_ = false;
-        if (QApplication::activePopupWidget() || menuBar()->activeAction()) return;
+    crv::common::ui::whenUserIsIn(this, this, [this] {
+        if (!isVisible() || QApplication::activePopupWidget() || menuBar()->activeAction()) return;
         menuBar()->setActiveAction(fileMenu_->menuAction());
         fileMenu_->setActiveAction(action(QStringLiteral("mnuFileResults")));
         if (!fileMenu_->isVisible()) return;
         ++resultsMenuOpenings_;
-        // The pointer that brought the user back rests where it was, maybe
-        // over another title of the menu bar, which an open menu follows: it
-        // takes the menu there only once it moves on.
-        pointerAtOpening_ = QCursor::pos();
-        menuBar()->installEventFilter(this);
-        fileMenu_->installEventFilter(this);
+        crv::common::ui::ignoreRestingPointer(menuBar(), fileMenu_);
     });
-}
-
-bool frmMainMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (waitingForRelease_ && event->type() == QEvent::MouseButtonRelease &&
-        QGuiApplication::mouseButtons() == Qt::NoButton) {
-        waitingForRelease_ = false;
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
-    }
-    if ((watched == menuBar() || watched == fileMenu_) && pointerAtOpening_) {
-        if (event->type() == QEvent::MouseMove) {
-            constexpr int kRestingPx = 4;  // a hand on a mouse moves it by as much
-            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if ((at - *pointerAtOpening_).manhattanLength() <= kRestingPx) return true;
-        }
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Hide) {
-            pointerAtOpening_.reset();
-            menuBar()->removeEventFilter(this);
-            fileMenu_->removeEventFilter(this);
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool frmMainMenu::event(QEvent* event) {
-    // Where the keyboard follows the pointer, the user comes back by pointing.
-    if (event->type() == QEvent::Enter && resultsMenuWaiting_)
-        QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
-    return QMainWindow::event(event);
 }
 
 void frmMainMenu::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         updateAnimation();
-        if (resultsMenuWaiting_ && isActiveWindow()) QTimer::singleShot(0, this, [this] { showWaitingResultsMenu(); });
     }
 }
 

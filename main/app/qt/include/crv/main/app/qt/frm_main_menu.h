@@ -48,8 +48,6 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
@@ -58,7 +56,6 @@ private:
     void updateEnabling();
     void updateAnimation();
     void openResultsMenu();
-    void showWaitingResultsMenu();
 
     MainController& controller_;
     crv::common::AppState& state_;
@@ -70,10 +67,6 @@ private:
     bool animationEnabled_ = false;
     bool closing_ = false;
     int resultsMenuOpenings_ = 0;
-    bool resultsMenuWaiting_ = false;         // the File menu opens when the user is back
-    bool resultsMenuSettling_ = false;        // waiting for what brought them back to come in
-    bool waitingForRelease_ = false;          // ... and for the button that brought them to be let go
-    std::optional<QPoint> pointerAtOpening_;  // where the pointer rested as the menu opened
 };
 
 }  // namespace crv::main::qt
