@@ -75,9 +75,7 @@ InputSettle::~InputSettle() {
     if (state_->serial) detail::forgetMark(state_->serial);
 }
 
-bool InputSettle::settling() const {
-    return state_->queued || (state_->serial && detail::markPending(state_->serial));
-}
+bool InputSettle::settling() const { return state_->queued || (state_->serial && detail::markPending(state_->serial)); }
 
 void afterInputSoFar(QWidget* window, QObject* context, std::function<void()> then) {
     if (detail::sendMark(window, context, then, false) == 0)

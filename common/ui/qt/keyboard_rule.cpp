@@ -97,15 +97,19 @@ public:
         }
         // The time of the user's act that asked for it (what reached the
         // program from a test's own input has none: the latest time known).
-        const ServerTime time = presence_.lastAct().value_or(ws().latestTime());
-        if (!presence_.mayActivate(time)) return false;
+        const ServerTime act = presence_.lastAct().value_or(ws().latestTime());
+        if (!presence_.mayActivate(act)) return false;
+        // Where the program itself took the keyboard's window off the screen
+        // since that act, the window manager gave the keyboard away on its
+        // own, stamped after the act; no act of the user's came since (a
+        // leave from a window on the screen would have said so), so the
+        // request carries the latest time the program knows.
+        const ServerTime time = presence_.programMovedTheKeyboard() ? laterOf(act, ws().latestTime()) : act;
         if (window->windowHandle()) ws().activate(window->windowHandle(), time);
         return true;
     }
 
-    static bool isHeld(const QWidget* window) {
-        return window && window->window()->property("_crv_held").toBool();
-    }
+    static bool isHeld(const QWidget* window) { return window && window->window()->property("_crv_held").toBool(); }
 
     std::uint32_t sendMark(QWidget* window, QObject* context, std::function<void()> done, bool dropsInput) {
         QWindow* handle = window ? window->window()->windowHandle() : nullptr;
@@ -143,11 +147,18 @@ private:
         presence_.acted(time);
         changed();
     }
-    void keyboardCame(QWindow*) override {
+    void keyboardCame(QWindow* w) override {
+        keyboardIn_ = w;
         presence_.keyboardCame(ws().latestTime());
+        // A window manager's grant to a window the program has already taken
+        // off the screen: it moves the keyboard on once it learns of that.
+        if (QWidget* widget = widgetOf(w); widget && !widget->isVisible()) presence_.programHidKeyboardWindow();
         changed();
     }
-    void keyboardLeft(QWindow*) override { presence_.keyboardLeft(ws().latestTime()); }
+    void keyboardLeft(QWindow* w) override {
+        if (keyboardIn_ == w) keyboardIn_ = nullptr;
+        presence_.keyboardLeft(ws().latestTime());
+    }
     void pointerCame(QWindow* window, ServerTime) override {
         pointerIn_ = window;
         changed();
@@ -187,13 +198,16 @@ private:
     // whatever waits for the user looks again.
     void changed() {
         if (!presence_.here()) return;
-        if (!held_.empty()) QMetaObject::invokeMethod(this, [this] { releaseHeld(); }, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(this, [this] { runReturnChecks(); }, Qt::QueuedConnection);
+        if (!held_.empty())
+            QMetaObject::invokeMethod(
+                this, [this] { releaseHeld(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runReturnChecks(); }, Qt::QueuedConnection);
     }
     void runReturnChecks() {
-        returnChecks_.erase(std::remove_if(returnChecks_.begin(), returnChecks_.end(),
-                                           [](const ReturnCheck& c) { return !c.context; }),
-                            returnChecks_.end());
+        returnChecks_.erase(
+            std::remove_if(returnChecks_.begin(), returnChecks_.end(), [](const ReturnCheck& c) { return !c.context; }),
+            returnChecks_.end());
         const auto checks = returnChecks_;
         for (const ReturnCheck& c : checks)
             if (c.context) c.check();
@@ -211,12 +225,15 @@ private:
     std::unique_ptr<detail::WindowSystem> ws_;
     Presence presence_;
     bool installed_ = false;
-    bool shownAny_ = false;                        // a window of ours has shown (the first one is the user's)
-    std::array<ServerTime, 16> deviceTimes_{};     // the server's times of presses that reached us
+    bool shownAny_ = false;                     // a window of ours has shown (the first one is the user's)
+    std::array<ServerTime, 16> deviceTimes_{};  // the server's times of presses that reached us
     std::size_t nextDeviceTime_ = 0;
-    std::vector<QPointer<QWidget>> history_;       // windows the user was in, the last one last
-    std::vector<QPointer<QWidget>> held_;          // shown by themselves while the user was away, oldest first
-    QPointer<QWindow> pointerIn_;                  // the window the pointer last came into
+    std::vector<QPointer<QWidget>> history_;  // windows the user was in, the last one last
+    std::vector<QPointer<QWidget>> held_;     // shown by themselves while the user was away, oldest first
+    QPointer<QWindow> pointerIn_;             // the window the pointer last came into
+    QPointer<QWindow> keyboardIn_;            // the window the keyboard last came to, while there
+    QWidget* releasing_ = nullptr;            // a held window going on the screen now
+    int deciding_ = 0;                        // marks out to tell the window manager's moves from the user's
     struct Mark {
         std::uint32_t serial;
         QPointer<QObject> context;
@@ -242,6 +259,7 @@ KeyboardRule& rule() {
 // keyboard; one that shows while they are in another program is held.
 void KeyboardRule::shown(QWidget* w) {
     // The program's first window is the one the user started it for.
+    if (w == releasing_) return;
     const bool first = !shownAny_;
     shownAny_ = true;
     if (!ruling() || first) {
@@ -256,7 +274,7 @@ void KeyboardRule::shown(QWidget* w) {
         // after the program hid the window that had it, that may be the
         // window manager's choice and not the user's: what the program has
         // yet to read decides (a leave from a window still on the screen).
-        if (presence_.programMovedTheKeyboard()) {
+        if (presence_.programMovedTheKeyboard() || deciding_ > 0) {
             undecided = true;
         } else {
             presence_.serverSays(false, ws().latestTime());
@@ -281,9 +299,17 @@ void KeyboardRule::shown(QWidget* w) {
     }
     hold(w);
     if (undecided) {
-        QPointer<QWidget> guard(w);
-        if (sendMark(w, this, [this, guard] { if (guard && presence_.here()) releaseHeld(); }, false) == 0)
+        ++deciding_;
+        if (sendMark(
+                w, this,
+                [this] {
+                    --deciding_;
+                    if (deciding_ == 0 && presence_.here()) releaseHeld();
+                },
+                false) == 0) {
+            --deciding_;
             releaseHeld();
+        }
     }
 }
 
@@ -323,8 +349,11 @@ void KeyboardRule::releaseHeld() {
         if (!w || !w->isVisible()) continue;
         unhold(w);
         remember(w);
-        // Qt counted the window as shown all along; now it goes on the screen.
+        // Qt counted the window as shown all along; now it goes on the screen
+        // (Qt tells the window it shows once more: it stays shown then).
+        releasing_ = w;
         if (QWindow* handle = w->windowHandle()) handle->setVisible(true);
+        releasing_ = nullptr;
         last = w;
     }
     if (!last) return;
@@ -339,8 +368,7 @@ void KeyboardRule::hidden(QWidget* w) {
     const bool wasHeld = isHeld(w);
     unhold(w);
     if (wasHeld) return;
-    if (ruling() &&
-        (w->isActiveWindow() || (w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())))
+    if (ruling() && (w->isActiveWindow() || (w->windowHandle() && w->windowHandle() == keyboardIn_)))
         presence_.programHidKeyboardWindow();
     if (!userIsHere()) return;
     // (The window may be gone by then: a box is deleted once answered.)
@@ -368,13 +396,14 @@ void KeyboardRule::pointerLeft(QWindow* window, ServerTime time) {
     if (pointerIn_ == window) pointerIn_ = nullptr;
     QWidget* w = widgetOf(window);
     if (!w) return;
-    sendMark(w, this,
-             [this, time] {
-                 if (pointerIn_ && pointerIn_->isVisible()) return;
-                 if (ws().windowManagerRuns() || ws().keyboardFollowsPointer()) return;
-                 ws().followPointer(time);
-             },
-             false);
+    sendMark(
+        w, this,
+        [this, time] {
+            if (pointerIn_ && pointerIn_->isVisible()) return;
+            if (ws().windowManagerRuns() || ws().keyboardFollowsPointer()) return;
+            ws().followPointer(time);
+        },
+        false);
 }
 
 // Under a window manager the activation of a window shown for a moment (a
@@ -415,7 +444,8 @@ bool KeyboardRule::eventFilter(QObject* watched, QEvent* event) {
     if (detail::isUserInput(type)) {
         noteQtInput(event);
         if (type == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton)
-            QMetaObject::invokeMethod(this, [this] { runReturnChecks(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { runReturnChecks(); }, Qt::QueuedConnection);
         return watched->isWindowType() && forwardFromHiddenWindow(static_cast<QWindow*>(watched), event);
     }
     if (!watched->isWidgetType()) return false;

@@ -24,7 +24,8 @@ public:
         // the last button let go anywhere, are chances too (also where the
         // keyboard rule is not installed, as in a window's own test).
         qApp->installEventFilter(this);
-        QMetaObject::invokeMethod(this, [this] { look(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { look(); }, Qt::QueuedConnection);
     }
     ~ReturnWait() override {
         if (qApp) qApp->removeEventFilter(this);
@@ -34,10 +35,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
-        const bool chance =
-            (watched == window_ && (type == QEvent::WindowActivate || type == QEvent::Enter)) ||
-            (type == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton);
-        if (chance) QMetaObject::invokeMethod(this, [this] { look(); }, Qt::QueuedConnection);
+        const bool chance = (watched == window_ && (type == QEvent::WindowActivate || type == QEvent::Enter)) ||
+                            (type == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton);
+        if (chance)
+            QMetaObject::invokeMethod(
+                this, [this] { look(); }, Qt::QueuedConnection);
         return false;
     }
 

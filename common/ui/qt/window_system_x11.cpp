@@ -75,8 +75,12 @@ public:
             case XCB_BUTTON_RELEASE:
                 noteTime(reinterpret_cast<const xcb_key_release_event_t*>(event)->time);
                 return dropInput;
-            case XCB_MOTION_NOTIFY: noteTime(reinterpret_cast<const xcb_motion_notify_event_t*>(event)->time); return false;
-            case XCB_PROPERTY_NOTIFY: noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event)->time); return false;
+            case XCB_MOTION_NOTIFY:
+                noteTime(reinterpret_cast<const xcb_motion_notify_event_t*>(event)->time);
+                return false;
+            case XCB_PROPERTY_NOTIFY:
+                noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event)->time);
+                return false;
             case XCB_ENTER_NOTIFY:
             case XCB_LEAVE_NOTIFY: {
                 const auto* e = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
@@ -89,15 +93,14 @@ public:
                 const xcb_window_t id = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
                 mapped_.insert(id);
                 if (pendingFocus_ == id) {
-                    // The keyboard asked for before the window was on the
-                    // screen (the server refuses it for an unmapped window).
                     pendingFocus_ = XCB_WINDOW_NONE;
-                    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, id, pendingFocusTime_);
-                    xcb_flush(c_);
+                    requestFocus(id, pendingFocusTime_);
                 }
                 return false;
             }
-            case XCB_UNMAP_NOTIFY: mapped_.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window); return false;
+            case XCB_UNMAP_NOTIFY:
+                mapped_.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+                return false;
             case XCB_FOCUS_IN:
             case XCB_FOCUS_OUT: focus(events, reinterpret_cast<const xcb_focus_in_event_t*>(event)); return false;
             case XCB_CLIENT_MESSAGE: {
@@ -149,30 +152,14 @@ public:
     void activate(QWindow* window, ServerTime actTime) override {
         if (!c_ || !window || !window->handle()) return;
         const auto id = static_cast<xcb_window_t>(window->winId());
-        if (supportsActiveWindow()) {
-            // Asked of the window manager, with the act's time: it weighs
-            // that against what the user did since, and decides.
-            xcb_client_message_event_t m{};
-            m.response_type = XCB_CLIENT_MESSAGE;
-            m.format = 32;
-            m.window = id;
-            m.type = activeWindow_;
-            m.data.data32[0] = 1;  // asked by an application
-            m.data.data32[1] = actTime;
-            QWindow* active = QGuiApplication::focusWindow();
-            m.data.data32[2] = active && active->handle() ? static_cast<std::uint32_t>(active->winId()) : 0;
-            xcb_send_event(c_, 0, root_,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&m));
-        } else if (mapped_.count(id)) {
-            // No window manager to ask (or one that takes no such request):
-            // the server itself ignores a focus change older than the last.
-            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, id, actTime);
-        } else {
+        if (!mapped_.count(id)) {
+            // Neither a window manager nor the server gives the keyboard to
+            // a window not yet on the screen: asked once it is there.
             pendingFocus_ = id;
             pendingFocusTime_ = actTime;
+            return;
         }
-        xcb_flush(c_);
+        requestFocus(id, actTime);
     }
 
     void followPointer(ServerTime time) override {
@@ -195,6 +182,29 @@ public:
     }
 
 private:
+    void requestFocus(xcb_window_t id, ServerTime actTime) {
+        if (supportsActiveWindow()) {
+            // Asked of the window manager, with the act's time: it weighs
+            // that against what the user did since, and decides.
+            xcb_client_message_event_t m{};
+            m.response_type = XCB_CLIENT_MESSAGE;
+            m.format = 32;
+            m.window = id;
+            m.type = activeWindow_;
+            m.data.data32[0] = 1;  // asked by an application
+            m.data.data32[1] = actTime;
+            QWindow* active = QGuiApplication::focusWindow();
+            m.data.data32[2] = active && active->handle() ? static_cast<std::uint32_t>(active->winId()) : 0;
+            xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&m));
+        } else {
+            // No window manager to ask (or one that takes no such request):
+            // the server itself ignores a focus change older than the last.
+            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, id, actTime);
+        }
+        xcb_flush(c_);
+    }
+
     xcb_atom_t atom(const char* name) const {
         Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
             c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
@@ -334,8 +344,8 @@ private:
 
     bool supportsActiveWindow() const {
         if (activeWindow_ == XCB_ATOM_NONE || supported_ == XCB_ATOM_NONE) return false;
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c_, xcb_get_property(c_, 0, root_, supported_, XCB_ATOM_ATOM, 0, 4096), nullptr));
+        Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, root_, supported_, XCB_ATOM_ATOM, 0, 4096), nullptr));
         if (!reply || reply->format != 32) return false;
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.p));
         const int count = xcb_get_property_value_length(reply.p) / 4;
@@ -351,7 +361,7 @@ private:
     xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
     xcb_atom_t supported_ = XCB_ATOM_NONE;
     ServerTime latest_ = 0;
-    std::set<xcb_window_t> mapped_;  // the program's windows on the screen, as the server last said
+    std::set<xcb_window_t> mapped_;                // the program's windows on the screen, as the server last said
     xcb_window_t pendingFocus_ = XCB_WINDOW_NONE;  // to get the keyboard once it is on the screen
     ServerTime pendingFocusTime_ = 0;
 };

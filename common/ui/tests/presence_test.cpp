@@ -55,12 +55,18 @@ TEST(Presence, WhereTheUserIsFromTimedEvidence) {
         {"the server: the keyboard is ours", {{Kind::Left, 100}, {Kind::ServerOurs, 400}}, true},
         // The window manager gives the keyboard to another program as the
         // program hides the window that had it: no act of the user's.
-        {"the keyboard elsewhere after the program hid its window", {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::ServerTheirs, 120}}, true},
-        {"... but a leave from a shown window still counts", {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::Left, 130}}, false},
+        {"the keyboard elsewhere after the program hid its window",
+         {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::ServerTheirs, 120}},
+         true},
+        {"... but a leave from a shown window still counts",
+         {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::Left, 130}},
+         false},
         {"... and once the keyboard came back, the server is believed again",
          {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::Came, 110}, {Kind::ServerTheirs, 120}},
          false},
-        {"... as after the user's next act", {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::Act, 110}, {Kind::ServerTheirs, 120}}, false},
+        {"... as after the user's next act",
+         {{Kind::Act, 100}, {Kind::Hid, 0}, {Kind::Act, 110}, {Kind::ServerTheirs, 120}},
+         false},
         // The clock wraps: 0x10 is later than 0xFFFFFF00.
         {"a leave just after the clock wrapped", {{Kind::Act, kNearWrap}, {Kind::Left, 0x10}}, false},
         {"a key just after the clock wrapped", {{Kind::Left, kNearWrap}, {Kind::Act, 0x10}}, true},
