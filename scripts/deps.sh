@@ -12,14 +12,16 @@ programs=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev pkg-config fonts-liberation fonts-liberation2
 )
 # GoogleTest; the offscreen and VNC platform plugins; metafile and PDF tools
-# the tests read their output with; the German locale; an X server, two
-# window managers (twm with the fonts it draws its titles in) and key input
-# for the window tests and the installed program's start; the desktop entry
-# checker, lintian and groff (the manual pages' test) for the package.
+# the tests read their output with; the German locale; an X server, the
+# window managers CI runs the window tests under (twm with the fonts it draws
+# its titles in; xfwm4 with the session bus its settings come through) and
+# key input for the window tests and the installed program's start; the
+# desktop entry checker, lintian and groff (the manual pages' test) for the
+# package.
 tests=(
   libgtest-dev libgmock-dev
   qt6-qpa-plugins emf2svg locales
-  xvfb xauth openbox twm xfonts-base x11-utils xdotool poppler-utils
+  xvfb xauth openbox twm fluxbox xfwm4 xfconf dbus-daemon icewm xfonts-base x11-utils xdotool poppler-utils
   desktop-file-utils lintian groff-base
   clang-14 libclang-rt-14-dev  # the sanitized clang build and its libFuzzer binaries (.ci/run)
 )
@@ -31,6 +33,7 @@ case "$set_name" in
 esac
 
 missing=()
+updated=""
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
@@ -43,7 +46,17 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
+  updated=1
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# One more window manager where the system has it: CI runs the window tests
+# under metacity too when it is there, and without it otherwise.
+if [ "$set_name" = tests ] && ! dpkg-query -W -f='${Status}' metacity 2>/dev/null | grep -q "install ok installed"; then
+  export DEBIAN_FRONTEND=noninteractive
+  if [ -z "$updated" ]; then $SUDO apt-get update -qq || true; fi
+  $SUDO apt-get install -y -qq --no-install-recommends metacity >/dev/null 2>&1 ||
+    echo "metacity could not be installed: CI goes on without it" >&2
 fi
 
 # The locale tests read and print numbers under locales that write a decimal

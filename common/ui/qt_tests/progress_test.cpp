@@ -1,5 +1,8 @@
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
@@ -16,6 +19,10 @@
 #include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/testing/qt/snapshot.h"
 
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
 using crv::common::ui::frmProgress;
 
 namespace {
@@ -23,6 +30,74 @@ Qt::CursorShape cursorShape() {
     const QCursor* c = QGuiApplication::overrideCursor();
     return c ? c->shape() : Qt::ArrowCursor;
 }
+
+// Counts the key presses that reach a window from the window system.
+struct KeysReaching : QObject {
+    QWindow* window = nullptr;
+    int presses = 0;
+    explicit KeysReaching(QWindow* w) : window(w) { qApp->installEventFilter(this); }
+    ~KeysReaching() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == window && e->type() == QEvent::KeyPress && e->spontaneous()) ++presses;
+        return false;
+    }
+};
+
+#if QT_CONFIG(xcb)
+// Holds back the input marks the program sends `window` through the X
+// server (client messages of type _CRV_INPUT_MARK) while `holding`, and lets
+// them go again: through the server once more, to the window, as a mark
+// comes back from a server that was busy. (Marks for other windows, a gone
+// one's from an earlier test, pass.) Installed after the keyboard rule, it
+// sees the server's events before the rule does.
+struct MarkHolder : QAbstractNativeEventFilter {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_atom_t mark = XCB_ATOM_NONE;
+    bool holding = true;
+    std::vector<xcb_client_message_event_t> held;
+    int passed = 0;  // marks that went on to the program once no longer held
+
+    explicit MarkHolder(QWidget& w) : window(static_cast<xcb_window_t>(w.winId())) {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        c = x11 ? x11->connection() : nullptr;
+        if (!c) return;
+        const char name[] = "_CRV_INPUT_MARK";
+        if (xcb_intern_atom_reply_t* reply =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr)) {
+            mark = reply->atom;
+            std::free(reply);
+        }
+        qApp->installNativeEventFilter(this);
+    }
+    ~MarkHolder() override {
+        if (c) qApp->removeNativeEventFilter(this);
+    }
+
+    void letGo() {
+        holding = false;
+        for (xcb_client_message_event_t m : held) {
+            m.response_type = XCB_CLIENT_MESSAGE;
+            xcb_send_event(c, 0, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+        }
+        xcb_flush(c);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        if (m->type != mark || mark == XCB_ATOM_NONE || m->window != window) return false;
+        if (holding) {
+            held.push_back(*m);
+            return true;
+        }
+        ++passed;
+        return false;
+    }
+};
+#endif
 }  // namespace
 
 class ProgressTest : public QObject {
@@ -377,28 +452,66 @@ private slots:
         p.Remove();
     }
 
-    void theInputMarkStaysOutOfQtsLog() {
-        // The mark a step sends through the X server to drop the input made
-        // before it is the program's own: none reaches Qt, also one that
-        // comes back after the step's wait for it has ended.
+    void aMarkBackAfterItsWaitEndedDropsNothingAndStaysOutOfQtsLog() {
+        // A step drops the input made before its window was on the screen
+        // until the mark it sent through the X server comes back, or for a
+        // second at most. A mark that comes back after its wait has ended (a
+        // server busy for longer; a step that ended before its mark was back)
+        // is the program's own all the same: none reaches Qt, which would log
+        // it as an unknown client message, and input made after the wait
+        // ended, before or after the mark came back, reaches the window. The
+        // marks are held back here until the wait has ended and let go then.
+#if QT_CONFIG(xcb)
         if (QGuiApplication::platformName() != "xcb") QSKIP("the mark goes through an X server");
+        if (QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("needs xdotool on an X server");
         static QStringList logged;
         logged.clear();
-        const QtMessageHandler before =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
-        frmProgress p;
+        struct Log {
+            QtMessageHandler before =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+            ~Log() { qInstallMessageHandler(before); }
+        } log;
+        QWidget main;
+        main.show();
+        frmProgress p(&main);
         p.setPause([](std::chrono::milliseconds) {});
-        for (int step = 0; step < 5; ++step) {
-            p.Initialize("Checking for A2 and/or B2 interference...");
-            if (step % 2) p.FinalMsg("No A2/B2 interference found.");  // the wait ended at once
-        }
-        QTRY_VERIFY(!p.inputSettling());
-        // Everything the server sent back has been read.
-        QTest::qWait(0);
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        // The rule is set up first, so that the holder sees the marks first.
+        crv::common::ui::installKeyboardRule();
+        MarkHolder holder(p);
+        QVERIFY(holder.c && holder.mark != XCB_ATOM_NONE);
+
+        // The wait ends by its time limit.
+        p.Initialize("Checking for A2 and/or B2 interference...");
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTRY_VERIFY(p.isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.inputSettling(), 5000);
+        QVERIFY2(!holder.held.empty(), "the step sent no mark through the X server");
+        KeysReaching keys(p.windowHandle());
+        QCOMPARE(QProcess::execute("xdotool", {"key", "x"}), 0);
+        QTRY_COMPARE(keys.presses, 1);
+        const int marks = int(holder.held.size());
+        holder.letGo();
+        QTRY_COMPARE(holder.passed, marks);
+        QCOMPARE(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+        QTRY_VERIFY(p.Canceled());
+        QCOMPARE(keys.presses, 2);
+
+        // The wait ends with the step.
+        holder.holding = true;
+        holder.held.clear();
+        holder.passed = 0;
+        p.Initialize("Checking for A2 and/or B2 interference...");
+        p.FinalMsg("No A2/B2 interference found.");
+        QVERIFY(!p.inputSettling());
+        QTRY_VERIFY2(!holder.held.empty(), "the step sent no mark through the X server");
+        holder.letGo();
+        QTRY_COMPARE(holder.passed, int(holder.held.size()));
         p.Remove();
-        qInstallMessageHandler(before);
-        QVERIFY2(logged.filter("Unhandled client message").isEmpty(), qPrintable(logged.join('\n')));
+        QVERIFY2(logged.filter(QRegularExpression("client message|_CRV_INPUT_MARK")).isEmpty(),
+                 qPrintable(logged.join('\n')));
+#else
+        QSKIP("the mark goes through an X server");
+#endif
     }
 
     void busyCursorSetAndClearedOnce() {

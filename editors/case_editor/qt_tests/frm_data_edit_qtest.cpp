@@ -123,6 +123,15 @@ QString shown(frmDataEdit& w, int row, int column) {
     return w.tableModel()->index(row - 1, column - 1).data(Qt::DisplayRole).toString();
 }
 
+// Counts the mouse presses that reach a widget.
+struct PressCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) ++presses;
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Tells when a window gets its close event.
 struct CloseWatcher : QObject {
     std::function<void()> onClose;
@@ -284,9 +293,16 @@ private slots:
         edit->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         key(Qt::Key_A, Qt::ControlModifier);
+        // Whatever of the click reaches Latitude, and where the editor's
+        // focus stands after it: the window is not active while the box is,
+        // so a click let through would only move the focus the editor gets
+        // back once the box goes (Latitude's hasFocus() says nothing here).
+        PressCounter onLatitude;
+        lat->installEventFilter(&onLatitude);
+        QWidget* focusAfterClick = nullptr;
         // The question's box runs a loop of its own inside the key that
         // brought it: what the user does while it is up runs in there.
-        bool answered = false, focusMoved = true;
+        bool answered = false;
         QTimer::singleShot(0, edit, [&] { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_2); });
         QTimer::singleShot(0, edit, [&] {
             QMessageBox* box = nullptr;
@@ -296,15 +312,21 @@ private slots:
                 return box != nullptr;
             }());
             for (Qt::Key k : {Qt::Key_4, Qt::Key_5}) QTest::keyClick(QGuiApplication::focusWindow(), k);
-            // The click reaches the editor's window, as the window system sends it.
+            // The click reaches the editor's window, as the window system
+            // sends it (delivered before mouseClick returns).
             QTest::mouseClick(ed.window->windowHandle(), Qt::LeftButton, {},
                               lat->mapTo(ed.window.get(), lat->rect().center()));
-            focusMoved = lat->hasFocus();
+            focusAfterClick = ed.window->focusWidget();
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
             answered = true;
         });
         QTRY_VERIFY(answered);
-        QVERIFY(!focusMoved);
+        lat->removeEventFilter(&onLatitude);
+        QCOMPARE(onLatitude.presses, 0);
+        QCOMPARE(focusAfterClick, static_cast<QWidget*>(edit));
+        // The kept keys went to the field that asked, as the box went.
+        QCOMPARE(edit->text().trimmed(), QString("245"));
+        QCOMPARE(lat->text(), latBefore);
         presenter.boxes = false;
         QTRY_VERIFY_WITH_TIMEOUT(ed.window->isActiveWindow() && edit->hasFocus(), 10000);
         QCOMPARE(edit->text().trimmed(), QString("245"));

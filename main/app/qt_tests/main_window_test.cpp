@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/common/ui/qt/recent_files_menu.h"
 #include "crv/main/app/qt/program.h"
@@ -34,6 +35,21 @@ using crv::testing::saveSnapshot;
 using crv::testing::writeLines;
 
 namespace {
+
+// True once a return to `window` has been handled through: the window is
+// active, and what its activation set off has run, also what waits for the
+// input made until then (the File menu after a run waits for it). Two marks
+// go through the input so far, the second behind whatever the first one's
+// arrival set off.
+bool returnHandled(QWidget& window) {
+    if (!QTest::qWaitFor([&] { return window.isActiveWindow(); })) return false;
+    QObject context;
+    bool done = false;
+    crv::common::ui::afterInputSoFar(&window, &context, [&] {
+        crv::common::ui::afterInputSoFar(&window, &context, [&] { done = true; });
+    });
+    return QTest::qWaitFor([&] { return done; });
+}
 
 std::string fmLine(const std::string& call, const std::string& freq) {
     std::string l(90, ' ');
@@ -287,6 +303,7 @@ private slots:
         w.activateWindow();
         QTRY_COMPARE(w.fileMenu()->activeAction(), w.action("mnuFileResults"));
         QVERIFY(w.fileMenu()->isVisible());
+        QVERIFY(returnHandled(w));
         QCOMPARE(w.resultsMenuOpenings(), 1);
         saveSnapshot(w.fileMenu(), "main/frmMainMenu_after_run");
         w.fileMenu()->hide();
@@ -296,9 +313,7 @@ private slots:
         elsewhere.activateWindow();
         QTRY_VERIFY(elsewhere.isActiveWindow());
         w.activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
-        // What the activation set off (a zero-delay timer, a queued call) has run.
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QVERIFY(returnHandled(w));
         QVERIFY(!w.fileMenu()->isVisible());
         QCOMPARE(w.resultsMenuOpenings(), 1);
 

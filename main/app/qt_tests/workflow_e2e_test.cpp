@@ -15,6 +15,7 @@
 
 #include "crv/binding/engine_library.h"
 #include "crv/common/ui/qt/frm_progress.h"
+#include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/common/ui/qt/message_presenter.h"
 #include "crv/editors/case_data.h"
 #include "crv/editors/field_dictionary.h"
@@ -53,6 +54,41 @@ int rowHolding(QAbstractItemModel* model, const QString& text) {
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->data(model->index(r, 0)).toString().contains(text)) return r;
     return -1;
+}
+
+// True once a return to `window` has been handled through: the window is
+// active, and what its activation set off has run, also what waits for the
+// input made until then (the File menu after a run waits for it). Two marks
+// go through the input so far, the second behind whatever the first one's
+// arrival set off.
+bool returnHandled(QWidget& window) {
+    if (!QTest::qWaitFor([&] { return window.isActiveWindow(); })) return false;
+    QObject context;
+    bool done = false;
+    crv::common::ui::afterInputSoFar(&window, &context, [&] {
+        crv::common::ui::afterInputSoFar(&window, &context, [&] { done = true; });
+    });
+    return QTest::qWaitFor([&] { return done; });
+}
+
+// After a run the File menu opens on Display Results once the user is back
+// in the main window, once: it stays shut on a later return.
+void resultsMenuOpensOnce(frmMainMenu& w) {
+    w.activateWindow();
+    QTRY_COMPARE(w.resultsMenuOpenings(), 1);
+    QVERIFY(returnHandled(w));
+    QCOMPARE(w.resultsMenuOpenings(), 1);
+    QVERIFY(w.fileMenu()->isVisible());
+    QCOMPARE(w.fileMenu()->activeAction(), w.action(QStringLiteral("mnuFileResults")));
+    w.fileMenu()->hide();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    w.activateWindow();
+    QVERIFY(returnHandled(w));
+    QVERIFY(!w.fileMenu()->isVisible());
+    QCOMPARE(w.resultsMenuOpenings(), 1);
 }
 
 }  // namespace
@@ -170,9 +206,8 @@ private slots:
         QVERIFY(std::filesystem::exists(ws + "Output/Rfi.txt"));
         QVERIFY(std::filesystem::exists(ws + "Output/Rfi.plt"));
         QVERIFY(std::filesystem::exists(ws + "Output/fm@QKV.plt"));  // the search files are kept
-        program->window().activateWindow();
-        QTRY_COMPARE(program->window().resultsMenuOpenings(), 1);
-        program->window().fileMenu()->hide();
+        resultsMenuOpensOnce(program->window());
+        if (QTest::currentTestFailed()) return;
         std::vector<std::string> shown;
         int browsed = 0;
         std::vector<int> kinds;
@@ -209,9 +244,8 @@ private slots:
         program->window().action(QStringLiteral("mnuSimRun"))->trigger();
         QVERIFY(std::filesystem::exists(ws + "Output/Rfi.txt"));
         QVERIFY(std::filesystem::exists(ws + "Output/Rcvr_Loc.plx"));
-        program->window().activateWindow();
-        QTRY_COMPARE(program->window().resultsMenuOpenings(), 1);
-        program->window().fileMenu()->hide();
+        resultsMenuOpensOnce(program->window());
+        if (QTest::currentTestFailed()) return;
         program->window().action(QStringLiteral("mnuFileResults"))->trigger();
         QCOMPARE(shown, std::vector<std::string>{ws + "Output/Rfi.txt"});
     }
