@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -99,13 +100,31 @@ public:
         // program from a test's own input has none: the latest time known).
         const ServerTime act = presence_.lastAct().value_or(ws().latestTime());
         if (!presence_.mayActivate(act)) return false;
-        // Where the program itself took the keyboard's window off the screen
-        // since that act, the window manager gave the keyboard away on its
-        // own, stamped after the act; no act of the user's came since (a
-        // leave from a window on the screen would have said so), so the
-        // request carries the latest time the program knows.
-        const ServerTime time = presence_.programMovedTheKeyboard() ? laterOf(act, ws().latestTime()) : act;
+        // Where the program itself put windows on or off the screen since
+        // that act, the window manager weighs the request against their
+        // times (Qt stamps a window it maps with the latest time it knows)
+        // and against its own moves of the keyboard, all later than the act
+        // and none of them the user's: the request then carries the latest
+        // time the program knows. A later act of the user elsewhere would
+        // have reached the program as a leave from a window on the screen
+        // before any event stamped after it.
+        const ServerTime time = windowsMovedSinceAct_ ? laterOf(act, ws().latestTime()) : act;
         if (window->windowHandle()) ws().activate(window->windowHandle(), time);
+        // A window manager's grant to a window of ours shown for a moment (a
+        // page's progress) may arrive after the grant to this one: Qt then
+        // believes the window that went holds the keyboard, or the keyboard
+        // is left on nothing once it went. A moment later, Qt is told what
+        // the server holds, and only where the keyboard is on no window at
+        // all is it set on this one.
+        QPointer<QWidget> guard(window);
+        QTimer::singleShot(kStrandedKeyboardMs, this, [this, guard, act, time] {
+            if (!guard || !guard->isVisible() || isHeld(guard) || guard->isActiveWindow() ||
+                !presence_.mayActivate(act) || blockedByModal(guard) || !guard->windowHandle())
+                return;
+            if (QWindow* believed = QGuiApplication::focusWindow(); believed && !believed->isVisible())
+                ws().tellQtOfKeyboard(guard->windowHandle());
+            ws().focusFromNothing(guard->windowHandle(), laterOf(time, ws().latestTime()));
+        });
         return true;
     }
 
@@ -143,6 +162,7 @@ protected:
 private:
     // What the window system reports (WindowEvents).
     void pressed(QWindow*, ServerTime time) override {
+        windowsMovedSinceAct_ = false;
         deviceTimes_[nextDeviceTime_++ % deviceTimes_.size()] = time;
         presence_.acted(time);
         changed();
@@ -222,10 +242,11 @@ private:
     bool forwardFromHiddenWindow(QWindow* window, QEvent* event);
     void noteQtInput(QEvent* event);
 
+    static constexpr int kStrandedKeyboardMs = 300;
+
     std::unique_ptr<detail::WindowSystem> ws_;
     Presence presence_;
     bool installed_ = false;
-    bool shownAny_ = false;                     // a window of ours has shown (the first one is the user's)
     std::array<ServerTime, 16> deviceTimes_{};  // the server's times of presses that reached us
     std::size_t nextDeviceTime_ = 0;
     std::vector<QPointer<QWidget>> history_;  // windows the user was in, the last one last
@@ -233,6 +254,7 @@ private:
     QPointer<QWindow> pointerIn_;             // the window the pointer last came into
     QPointer<QWindow> keyboardIn_;            // the window the keyboard last came to, while there
     QWidget* releasing_ = nullptr;            // a held window going on the screen now
+    bool windowsMovedSinceAct_ = false;       // the program showed or hid a window since the user's last act
     int deciding_ = 0;                        // marks out to tell the window manager's moves from the user's
     struct Mark {
         std::uint32_t serial;
@@ -260,8 +282,10 @@ KeyboardRule& rule() {
 void KeyboardRule::shown(QWidget* w) {
     // The program's first window is the one the user started it for.
     if (w == releasing_) return;
-    const bool first = !shownAny_;
-    shownAny_ = true;
+    // A window that shows while the program has none on the screen is the
+    // one the user started it for (or the program would have nothing the
+    // user could come back to).
+    const bool first = !nextWindow(w);
     if (!ruling() || first) {
         unhold(w);
         remember(w);
@@ -365,6 +389,7 @@ void KeyboardRule::releaseHeld() {
 // to the program's window the user was in before, never to another program
 // (the window manager may give it to whichever window it likes).
 void KeyboardRule::hidden(QWidget* w) {
+    windowsMovedSinceAct_ = true;
     const bool wasHeld = isHeld(w);
     unhold(w);
     if (wasHeld) return;

@@ -61,6 +61,10 @@ public:
     // manager), and whether the pointer is over `window` then.
     virtual bool keyboardFollowsPointer() = 0;
     virtual bool pointerIsOver(QWindow* window) = 0;
+    // Whether the keys typed now reach no window at all: the focus on none,
+    // on a window no longer on the screen, or following the pointer over
+    // the bare desktop.
+    virtual bool keyboardOnNothing() = 0;
     // Whether a window manager runs.
     virtual bool windowManagerRuns() = 0;
 
@@ -68,6 +72,15 @@ public:
     // act that asked for it: a later act of the user (a click into another
     // program) wins, and the window manager decides.
     virtual void activate(QWindow* window, ServerTime actTime) = 0;
+    // Gives `window` the keyboard directly, as of `time`: only where it is on
+    // nothing (see keyboardOnNothing), so no decision of the window manager's
+    // or the user's is undone.
+    virtual void focusFromNothing(QWindow* window, ServerTime time) = 0;
+    // Where the server already has the keyboard on `window` but Qt still
+    // believes a window that has gone holds it (a grant to a window shown
+    // for a moment arrived after the grant to this one), Qt is told: the
+    // server reports no change of its own.
+    virtual void tellQtOfKeyboard(QWindow* window) = 0;
     // Without a window manager: the keyboard follows the pointer again (the
     // focus on PointerRoot), as of `time`.
     virtual void followPointer(ServerTime time) = 0;

@@ -14,8 +14,11 @@ public:
     bool keyboardIsOurs() override { return true; }
     bool keyboardFollowsPointer() override { return false; }
     bool pointerIsOver(QWindow*) override { return false; }
+    bool keyboardOnNothing() override { return false; }
     bool windowManagerRuns() override { return false; }
     void activate(QWindow*, ServerTime) override {}
+    void focusFromNothing(QWindow*, ServerTime) override {}
+    void tellQtOfKeyboard(QWindow*) override {}
     void followPointer(ServerTime) override {}
     bool sendMark(QWindow*, std::uint32_t) override { return false; }
 };

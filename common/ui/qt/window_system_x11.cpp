@@ -128,6 +128,35 @@ public:
         return isOursOrInside(focus) || holdsOurs(focus);
     }
 
+    bool keyboardOnNothing() override {
+        if (!c_) return false;
+        const xcb_window_t focus = inputFocus();
+        if (focus == XCB_WINDOW_NONE) return true;
+        if (followsPointer(focus)) return windowUnderPointer() == XCB_WINDOW_NONE;
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, focus), nullptr));
+        return !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE;
+    }
+
+    void focusFromNothing(QWindow* window, ServerTime time) override {
+        if (!c_ || !window || !window->handle() || !keyboardOnNothing()) return;
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), time);
+        xcb_flush(c_);
+    }
+
+    void tellQtOfKeyboard(QWindow* window) override {
+        if (!c_ || !window || !window->handle()) return;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (inputFocus() != id) return;
+        xcb_focus_in_event_t in{};
+        in.response_type = XCB_FOCUS_IN;
+        in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        in.event = id;
+        in.mode = XCB_NOTIFY_MODE_NORMAL;
+        xcb_send_event(c_, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&in));
+        xcb_flush(c_);
+    }
+
     bool keyboardFollowsPointer() override { return c_ && followsPointer(inputFocus()); }
 
     bool pointerIsOver(QWindow* window) override {

@@ -19,7 +19,7 @@
 #include "crv/common/ui/qt/keyboard_rule.h"
 #include "crv/testing/qt/snapshot.h"
 
-#if QT_CONFIG(xcb)
+#if defined(CRV_X11)
 #include <xcb/xcb.h>
 #endif
 
@@ -43,7 +43,7 @@ struct KeysReaching : QObject {
     }
 };
 
-#if QT_CONFIG(xcb)
+#if defined(CRV_X11)
 // Holds back the input marks the program sends `window` through the X
 // server (client messages of type _CRV_INPUT_MARK) while `holding`, and lets
 // them go again: through the server once more, to the window, as a mark
@@ -461,7 +461,7 @@ private slots:
         // it as an unknown client message, and input made after the wait
         // ended, before or after the mark came back, reaches the window. The
         // marks are held back here until the wait has ended and let go then.
-#if QT_CONFIG(xcb)
+#if defined(CRV_X11)
         if (QGuiApplication::platformName() != "xcb") QSKIP("the mark goes through an X server");
         if (QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("needs xdotool on an X server");
         static QStringList logged;
