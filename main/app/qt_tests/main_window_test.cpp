@@ -26,6 +26,7 @@
 #include "crv/testing/files.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
+#include "results_menu_once.h"
 
 using namespace crv::main;
 using namespace crv::main::qt;
@@ -35,21 +36,6 @@ using crv::testing::saveSnapshot;
 using crv::testing::writeLines;
 
 namespace {
-
-// True once a return to `window` has been handled through: the window is
-// active, and what its activation set off has run, also what waits for the
-// input made until then (the File menu after a run waits for it). Two marks
-// go through the input so far, the second behind whatever the first one's
-// arrival set off.
-bool returnHandled(QWidget& window) {
-    if (!QTest::qWaitFor([&] { return window.isActiveWindow(); })) return false;
-    QObject context;
-    bool done = false;
-    crv::common::ui::afterInputSoFar(&window, &context, [&] {
-        crv::common::ui::afterInputSoFar(&window, &context, [&] { done = true; });
-    });
-    return QTest::qWaitFor([&] { return done; });
-}
 
 std::string fmLine(const std::string& call, const std::string& freq) {
     std::string l(90, ' ');
@@ -300,22 +286,8 @@ private slots:
         QVERIFY(!std::filesystem::exists(root() + "RfiSrch1.tmp"));
         QVERIFY(w.action("mnuFileNew")->isEnabled());
         // The File menu opens once the user is in the window, once.
-        w.activateWindow();
-        QTRY_COMPARE(w.fileMenu()->activeAction(), w.action("mnuFileResults"));
-        QVERIFY(w.fileMenu()->isVisible());
-        QVERIFY(returnHandled(w));
-        QCOMPARE(w.resultsMenuOpenings(), 1);
-        saveSnapshot(w.fileMenu(), "main/frmMainMenu_after_run");
-        w.fileMenu()->hide();
-        // Back in the window a second time: the menu stays shut.
-        QWidget elsewhere;
-        elsewhere.show();
-        elsewhere.activateWindow();
-        QTRY_VERIFY(elsewhere.isActiveWindow());
-        w.activateWindow();
-        QVERIFY(returnHandled(w));
-        QVERIFY(!w.fileMenu()->isVisible());
-        QCOMPARE(w.resultsMenuOpenings(), 1);
+        crv::main::qt::resultsMenuOpensOnce(w, [&] { saveSnapshot(w.fileMenu(), "main/frmMainMenu_after_run"); });
+        if (QTest::currentTestFailed()) return;
 
         // Closing during a run: the run is asked to stop and the window goes after it.
         run.calls.clear();

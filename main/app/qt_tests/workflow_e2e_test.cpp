@@ -33,6 +33,7 @@
 #include "crv/platform/text_file.h"
 #include "crv/testing/qt/snapshot.h"
 #include "crv/testing/recording_presenter.h"
+#include "results_menu_once.h"
 
 using namespace crv::main;
 using namespace crv::main::qt;
@@ -54,41 +55,6 @@ int rowHolding(QAbstractItemModel* model, const QString& text) {
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->data(model->index(r, 0)).toString().contains(text)) return r;
     return -1;
-}
-
-// True once a return to `window` has been handled through: the window is
-// active, and what its activation set off has run, also what waits for the
-// input made until then (the File menu after a run waits for it). Two marks
-// go through the input so far, the second behind whatever the first one's
-// arrival set off.
-bool returnHandled(QWidget& window) {
-    if (!QTest::qWaitFor([&] { return window.isActiveWindow(); })) return false;
-    QObject context;
-    bool done = false;
-    crv::common::ui::afterInputSoFar(&window, &context, [&] {
-        crv::common::ui::afterInputSoFar(&window, &context, [&] { done = true; });
-    });
-    return QTest::qWaitFor([&] { return done; });
-}
-
-// After a run the File menu opens on Display Results once the user is back
-// in the main window, once: it stays shut on a later return.
-void resultsMenuOpensOnce(frmMainMenu& w) {
-    w.activateWindow();
-    QTRY_COMPARE(w.resultsMenuOpenings(), 1);
-    QVERIFY(returnHandled(w));
-    QCOMPARE(w.resultsMenuOpenings(), 1);
-    QVERIFY(w.fileMenu()->isVisible());
-    QCOMPARE(w.fileMenu()->activeAction(), w.action(QStringLiteral("mnuFileResults")));
-    w.fileMenu()->hide();
-    QWidget elsewhere;
-    elsewhere.show();
-    elsewhere.activateWindow();
-    QTRY_VERIFY(elsewhere.isActiveWindow());
-    w.activateWindow();
-    QVERIFY(returnHandled(w));
-    QVERIFY(!w.fileMenu()->isVisible());
-    QCOMPARE(w.resultsMenuOpenings(), 1);
 }
 
 }  // namespace
