@@ -294,6 +294,10 @@ bool BoxAnswers::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     unexpected_ << box->text();
+    if (onUnexpected_) {
+        const QString text = box->text();
+        QTimer::singleShot(0, this, [this, text] { onUnexpected_(text); });
+    }
     return false;
 }
 
@@ -352,14 +356,18 @@ bool KeyboardCheck::mustHold(QWidget* w, const QString& row) {
     const QString word = QStringLiteral("keys") + QString(QChar(char16_t('a' + words_ % 26))) +
                          QString(QChar(char16_t('a' + words_ / 26 % 26)));
     ++words_;
-    const QString cls = w ? QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1)
-                          : QStringLiteral("-");
+    const QString cls =
+        w ? QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1) : QStringLiteral("-");
     if (!w || !w->isVisible()) {
         failure = QStringLiteral("not shown");
     } else if (!QTest::qWaitFor([&] { return keyboardHolder() == xWindowOf(w); }, 5000)) {
         const QString holder = keyboardHolder();
         failure = QStringLiteral("the keyboard is %1")
                       .arg(holder == other_.window() ? QStringLiteral("the other program's") : holder);
+    } else if (!QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000)) {
+        // (The program gives a field the focus as it takes in the window's
+        // activation, after the server moved the keyboard.)
+        failure = QStringLiteral("the keyboard is on it, but the program does not count it active");
     } else {
         // The word is to land in the window, not to edit one of its fields
         // (which would check it as it is left): no field of the window has
@@ -384,6 +392,7 @@ AwayRow::AwayRow(Table& table, const QString& name, Journey& j, const QString& l
       typist_(folder_ + QStringLiteral("/typist"), other_) {
     if (!largest.isEmpty()) QFile::copy(largest, QString::fromStdString(data_) + QStringLiteral("Largest.dat"));
     boxes_.answer(QStringLiteral("will be deleted"), QStringLiteral("OK"));
+    boxes_.onUnexpected([this](const QString& text) { fail(QStringLiteral("a box nobody expected: ") + text); });
 }
 
 QMainWindow* AwayRow::main() { return j_.mainWindow(); }
@@ -420,6 +429,17 @@ void AwayRow::leave(bool clickFirst, bool running, bool returns) {
     taken_.setUserAway(true);
     typist_.go(clickFirst, returns);
     if (!QTest::qWaitFor([this] { return typist_.started(); }, 10000)) fail(QStringLiteral("the typist did not start"));
+    overWhenLeft_ = windowsOverTheOther();
+}
+
+QStringList AwayRow::windowsOverTheOther() const {
+    QStringList over;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->isWindow() || !top->windowHandle()) continue;
+        const QString window = xWindowOf(top);
+        if (onScreen(window) && stackedOver(window, other_.window())) over << window;
+    }
+    return over;
 }
 
 bool AwayRow::whileAway(const std::function<bool()>& done, int timeoutMs, const QString& what) {
@@ -448,17 +468,16 @@ bool AwayRow::held(QWidget* w) {
     if (mapped)
         failures << what + QStringLiteral(" was mapped (Qt's window %1)")
                                .arg(w->windowHandle() && w->windowHandle()->isVisible() ? QStringLiteral("visible")
-                                                                                         : QStringLiteral("hidden"));
+                                                                                        : QStringLiteral("hidden"));
     if (w->isActiveWindow()) failures << what + QStringLiteral(" is active");
     if (const QString holder = keyboardHolder(); holder != other_.window())
         failures << what + QStringLiteral(" came, the keyboard is on ") + holder;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || !top->isWindow() || !top->windowHandle()) continue;
-        const QString window = xWindowOf(top);
-        if (onScreen(window) && stackedOver(window, other_.window()))
-            failures << QString::fromLatin1(top->metaObject()->className()) +
-                            QStringLiteral(" stands over the other program");
-    }
+    for (const QString& window : windowsOverTheOther())
+        if (!overWhenLeft_.contains(window))
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isWindow() && xWindowOf(top) == window)
+                    failures << QString::fromLatin1(top->metaObject()->className()).section(QStringLiteral("::"), -1) +
+                                    QStringLiteral(" stands over the other program");
     // The window the user was in last asks for attention: in its state where
     // the window manager keeps one, else by the urgency hint.
     const QString mainWindow = xWindowOf(main());
@@ -550,8 +569,7 @@ bool AwayRow::finish(int wordsWhileRunningAtLeast, int status, const QStringList
     if (const QString landed = other_.text(); landed != typed) {
         qsizetype same = 0;
         while (same < landed.size() && same < typed.size() && landed[same] == typed[same]) ++same;
-        failures << QStringLiteral(
-                        "not every word landed in the other program: it holds \"%1\" where \"%2\" was typed")
+        failures << QStringLiteral("not every word landed in the other program: it holds \"%1\" where \"%2\" was typed")
                         .arg(landed.mid(same, 30), typed.mid(same, 30));
         if (const QString ours = landing_.summary(); !ours.isEmpty())
             failures << QStringLiteral("keys the program's windows received: ") + ours;
@@ -567,9 +585,9 @@ bool AwayRow::finish(int wordsWhileRunningAtLeast, int status, const QStringList
         if (!log.isEmpty()) failures << QStringLiteral("typist: ") + log.trimmed();
     }
     failed_ = !failures.isEmpty();
-    return table_.add(j_, name_,
-                      QStringLiteral("%1 words, %2 while it went on").arg(words.size()).arg(typist_.wordsWhileRunning()),
-                      failures);
+    return table_.add(
+        j_, name_, QStringLiteral("%1 words, %2 while it went on").arg(words.size()).arg(typist_.wordsWhileRunning()),
+        failures);
 }
 
 }  // namespace crv::journeys

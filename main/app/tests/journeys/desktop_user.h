@@ -207,6 +207,9 @@ public:
     void answer(const QString& phrase, const QString& button);
     void expect(const QString& phrase, std::function<void(QMessageBox*)> step);
     const QStringList& unexpected() const { return unexpected_; }
+    // Runs `then` with the text of a box no rule expects, once it is shown
+    // (nobody answers it: a journey that waits behind it waits for nothing).
+    void onUnexpected(std::function<void(const QString&)> then) { onUnexpected_ = std::move(then); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -219,6 +222,7 @@ private:
     };
     QList<Rule> rules_;
     QStringList unexpected_;
+    std::function<void(const QString&)> onUnexpected_;
 };
 
 // The button of `window` (a box, a dialog) whose text, without "&", is `text`.
@@ -245,8 +249,8 @@ public:
     // Simulation), chosen in the file browser; the user turns to the other
     // program once the run's window has the keyboard (`onProgress` runs
     // first, in the progress window's step).
-    void startRun(const QStringList& cases, const QStringList& menu = {QStringLiteral("Simulation"),
-                                                                          QStringLiteral("Run Simulation")},
+    void startRun(const QStringList& cases,
+                  const QStringList& menu = {QStringLiteral("Simulation"), QStringLiteral("Run Simulation")},
                   std::function<void(QWidget*)> onProgress = {});
     // Another program changes the run's copy of its case once the run has
     // made its grid (and the user is away): the run ends with a box saying
@@ -266,8 +270,10 @@ public:
     // `w` came by itself while the user types elsewhere, and is held: Qt
     // has it shown, but its X window is never mapped while the user types
     // two words more; no window of the program is active, holds the keyboard
-    // or stands mapped over the other program; and, under a window manager,
-    // the main window asks for attention. False when the row failed.
+    // or stands mapped over the other program (other than one that stood
+    // there when the user left: without a window manager, a click does not
+    // raise the window it goes to); and, under a window manager, the main
+    // window asks for attention. False when the row failed.
     bool held(QWidget* w);
     // The user comes back with one click on the main window: `w` is then
     // mapped, active and holds the keyboard, still unanswered, and the user
@@ -296,6 +302,8 @@ public:
 
 private:
     QString typedSoFar() const;
+    // The program's mapped windows stacked over the other program.
+    QStringList windowsOverTheOther() const;
 
     Table& table_;
     QString name_;
@@ -307,6 +315,7 @@ private:
     BoxAnswers boxes_;
     TakenWatch taken_;
     Landing landing_;  // keys that reached the program instead
+    QStringList overWhenLeft_;
     QTimer changeCopy_;
     bool failed_ = false;
 };

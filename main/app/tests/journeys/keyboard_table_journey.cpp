@@ -72,12 +72,17 @@ const QList<Opened>& openedWindows() {
         {{"Tools", "Simulation Test Points"},
          "frmRcvrPts",
          false,
-         [](QWidget* editor) { clickMenu(editor, {"File", "Exit"}); }},
+         [](QWidget* editor) {
+             clickMenu(editor, {"File", "Exit"});
+         }},
         {{"Tools", "Options"},
          "frmOptions",
          false,
          [](QWidget* w) { clickOn(static_cast<crv::common::ui::frmOptions*>(w)->cancelButton()); }},
-        {{"Help", "About"}, "Version", true, [](QWidget* box) { clickOn(crv::journeys::buttonIn(box, QStringLiteral("OK"))); }},
+        {{"Help", "About"},
+         "Version",
+         true,
+         [](QWidget* box) { clickOn(crv::journeys::buttonIn(box, QStringLiteral("OK"))); }},
     };
     return rows;
 }
@@ -117,17 +122,21 @@ private slots:
         QVERIFY2(other.up(), "the other program's window did not show");
         BoxAnswers boxes;
         KeyboardCheck keyboard(j, table(), other);
+        boxes.onUnexpected(
+            [&](const QString& text) { table().add(j, QStringLiteral("a box nobody expected"), text, {text}); });
         QMainWindow* main = j.mainWindow();
         const int status = j.run([&] {
             for (const Opened& opened : openedWindows()) {
-                const QString row = opened.menu.join(QStringLiteral(" > ")) + QStringLiteral(", the other program last");
+                const QString row =
+                    opened.menu.join(QStringLiteral(" > ")) + QStringLiteral(", the other program last");
                 if (!other.turnTo()) {
                     table().add(j, row, {}, {QStringLiteral("the other program did not get the keyboard")});
                     return;
                 }
                 const QString before = other.text();
                 crv::journeys::typeWord(QStringLiteral("there"));
-                if (!table().waitFor(j, row, [&] { return other.text() == before + QStringLiteral("there"); }, 5000))
+                if (!table().waitFor(
+                        j, row, [&] { return other.text() == before + QStringLiteral("there"); }, 5000))
                     return;
                 bool closing = false;
                 auto step = [&, row](QWidget* w) {
@@ -204,7 +213,10 @@ private slots:
                 if (!j.waitUntil([w] { return !w->isVisible(); }, 5000))
                     row.fail(QStringLiteral("the click on OK did not close the browser (clicked at %1,%2; browser at "
                                             "%3,%4 for Qt, %5,%6 for the server)")
-                                 .arg(at.x()).arg(at.y()).arg(w->geometry().x()).arg(w->geometry().y())
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(w->geometry().x())
+                                 .arg(w->geometry().y())
                                  .arg(crv::journeys::screenRect(xWindowOf(w)).x())
                                  .arg(crv::journeys::screenRect(xWindowOf(w)).y()));
             });
@@ -215,8 +227,9 @@ private slots:
                     return;
                 }
                 if (!j.waitUntil([&] { return keyboardHolder() == row.other().window(); }, 5000)) {
-                    row.fail(QStringLiteral("the click into the other program left the keyboard on ") +
-                             (keyboardHolder() == xWindowOf(w) ? QStringLiteral("the run's window") : keyboardHolder()));
+                    row.fail(
+                        QStringLiteral("the click into the other program left the keyboard on ") +
+                        (keyboardHolder() == xWindowOf(w) ? QStringLiteral("the run's window") : keyboardHolder()));
                     return;
                 }
                 watch.start(20);
@@ -260,8 +273,9 @@ private slots:
                 }
                 crv::journeys::pointAt(row.other().box());
                 if (!j.waitUntil([&] { return keyboardHolder() == row.other().window(); }, 5000)) {
-                    row.fail(QStringLiteral("the keyboard did not follow the pointer: it is on ") +
-                             (keyboardHolder() == xWindowOf(w) ? QStringLiteral("the run's window") : keyboardHolder()));
+                    row.fail(
+                        QStringLiteral("the keyboard did not follow the pointer: it is on ") +
+                        (keyboardHolder() == xWindowOf(w) ? QStringLiteral("the run's window") : keyboardHolder()));
                     return;
                 }
                 row.leave(false, true, true);

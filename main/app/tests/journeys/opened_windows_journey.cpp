@@ -60,9 +60,12 @@ bool elsewhereAndBack(Journey& j, Table& table, OtherProgram& other, QMainWindow
     if (!other.turnTo()) return table.add(j, row, {}, {QStringLiteral("the other program did not get the keyboard")});
     const QString before = other.text();
     typeWord(QStringLiteral("there"));
-    if (!table.waitFor(j, row, [&] { return other.text() == before + QStringLiteral("there"); }, 5000)) return false;
+    if (!table.waitFor(
+            j, row, [&] { return other.text() == before + QStringLiteral("there"); }, 5000))
+        return false;
     clickOn(main->statusBar());
-    return table.waitFor(j, row, [&] { return keyboardHolder() == xWindowOf(main); }, 5000);
+    return table.waitFor(
+        j, row, [&] { return keyboardHolder() == xWindowOf(main); }, 5000);
 }
 
 // The plot window draws its page once it is shown, its menus greyed
@@ -105,6 +108,8 @@ private slots:
         boxes.answer(QStringLiteral("asterisk"), QStringLiteral("OK"));
         Table table(QStringLiteral("Who has the keyboard, under ") + crv::journeys::windowManagerName());
         KeyboardCheck keyboard(j, table, other);
+        boxes.onUnexpected(
+            [&](const QString& text) { table.add(j, QStringLiteral("a box nobody expected"), text, {text}); });
         QMainWindow* main = j.mainWindow();
 
         const int status = j.run([&] {
@@ -128,8 +133,9 @@ private slots:
                                 if (keyboard.mustHold(editor, row)) QVERIFY(clickMenu(editor, {"File", "Exit"}));
                             });
                 QVERIFY(clickMenu(main, {"Tools", QString::fromLatin1(tool)}));
-                if (!table.waitFor(j, row + QStringLiteral(", closed"),
-                                   [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 30000) ||
+                if (!table.waitFor(
+                        j, row + QStringLiteral(", closed"), [&] { return j.pendingSteps() == 0 && main->isVisible(); },
+                        30000) ||
                     !keyboard.mustHold(main, row + QStringLiteral(", closed: the main window")))
                     return;
             }
@@ -145,8 +151,9 @@ private slots:
                     QVERIFY(clickMenu(editor, {"File", "Exit Editor"}));
             });
             QVERIFY(clickMenu(main, {"File", "Open Data File"}));
-            if (!table.waitFor(j, QStringLiteral("File > Open Data File, editor closed"),
-                               [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 30000) ||
+            if (!table.waitFor(
+                    j, QStringLiteral("File > Open Data File, editor closed"),
+                    [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 30000) ||
                 !keyboard.mustHold(main, QStringLiteral("File > Open Data File, editor closed: the main window")))
                 return;
 
@@ -166,8 +173,8 @@ private slots:
                         clickOn(cancel);
                     });
                 QVERIFY(clickMenu(main, {"Tools", name}));
-                if (!table.waitFor(j, row + QStringLiteral(", cancelled"), [&] { return j.pendingSteps() == 0; },
-                                   30000) ||
+                if (!table.waitFor(
+                        j, row + QStringLiteral(", cancelled"), [&] { return j.pendingSteps() == 0; }, 30000) ||
                     !keyboard.mustHold(main, row + QStringLiteral(", cancelled: the main window")))
                     return;
             }
@@ -180,8 +187,9 @@ private slots:
                     clickOn(crv::journeys::buttonIn(w, QStringLiteral("Cancel")));
             });
             QVERIFY(clickMenu(main, {"Tools", "Plot Parameters"}));
-            if (!table.waitFor(j, QStringLiteral("Tools > Plot Parameters, cancelled"),
-                               [&] { return j.pendingSteps() == 0; }, 30000) ||
+            if (!table.waitFor(
+                    j, QStringLiteral("Tools > Plot Parameters, cancelled"), [&] { return j.pendingSteps() == 0; },
+                    30000) ||
                 !keyboard.mustHold(main, QStringLiteral("Tools > Plot Parameters, cancelled: the main window")))
                 return;
             struct Box {
@@ -198,8 +206,9 @@ private slots:
                     if (keyboard.mustHold(box, row)) clickOn(crv::journeys::buttonIn(box, QStringLiteral("OK")));
                 });
                 QVERIFY(clickMenu(main, b.menu));
-                if (!table.waitFor(j, row + QStringLiteral(", answered"),
-                                   [&] { return answered && !QApplication::activeModalWidget(); }, 30000) ||
+                if (!table.waitFor(
+                        j, row + QStringLiteral(", answered"),
+                        [&] { return answered && !QApplication::activeModalWidget(); }, 30000) ||
                     !keyboard.mustHold(main, row + QStringLiteral(", answered: the main window")))
                     return;
             }
@@ -230,8 +239,9 @@ private slots:
                     clickOn(static_cast<crv::common::ui::frmFileSel*>(browser)->cancelButton());
             });
             QVERIFY(clickMenu(main, {"File", "Display Results"}));
-            if (!table.waitFor(j, QStringLiteral("Display Results, browser cancelled"),
-                               [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 60000) ||
+            if (!table.waitFor(
+                    j, QStringLiteral("Display Results, browser cancelled"),
+                    [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 60000) ||
                 !keyboard.mustHold(main, QStringLiteral("Display Results, browser cancelled: the main window")))
                 return;
 
@@ -249,13 +259,14 @@ private slots:
                 // click on the window, then the close the close box makes.
                 const int clicks = keyboard.landing().clicksIn(QStringLiteral("HelpWindow"));
                 clickOn(help);
-                if (!table.waitFor(j, QStringLiteral("a click on Help"),
-                                   [&] { return keyboard.landing().clicksIn(QStringLiteral("HelpWindow")) > clicks; },
-                                   5000))
+                if (!table.waitFor(
+                        j, QStringLiteral("a click on Help"),
+                        [&] { return keyboard.landing().clicksIn(QStringLiteral("HelpWindow")) > clicks; }, 5000))
                     return;
                 help->close();
             }
-            if (!table.waitFor(j, QStringLiteral("Help closed"), [&] { return !help->isVisible(); }, 5000) ||
+            if (!table.waitFor(
+                    j, QStringLiteral("Help closed"), [&] { return !help->isVisible(); }, 5000) ||
                 !keyboard.mustHold(main, QStringLiteral("Help closed: the main window")))
                 return;
 
@@ -292,16 +303,17 @@ private slots:
                         QVERIFY(chooseFile(dialog, QString::fromStdString(data + "Keyboard2.dat")));
                 });
                 QVERIFY(clickMenu(editor, {"File", "Save As"}));
-                if (!table.waitFor(j, QStringLiteral("Save As, saved"),
-                                   [&] { return j.pendingSteps() == 0 && fs::exists(data + "Keyboard2.dat"); },
-                                   20000) ||
+                if (!table.waitFor(
+                        j, QStringLiteral("Save As, saved"),
+                        [&] { return j.pendingSteps() == 0 && fs::exists(data + "Keyboard2.dat"); }, 20000) ||
                     !keyboard.mustHold(editor, QStringLiteral("Save As, saved: the case editor")))
                     return;
                 QVERIFY(clickMenu(editor, {"File", "Exit Editor"}));
             });
             QVERIFY(clickMenu(main, {"File", "New Proponent"}));
-            if (!table.waitFor(j, QStringLiteral("New case's editor closed"),
-                               [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 60000) ||
+            if (!table.waitFor(
+                    j, QStringLiteral("New case's editor closed"),
+                    [&] { return j.pendingSteps() == 0 && main->isVisible(); }, 60000) ||
                 !keyboard.mustHold(main, QStringLiteral("New case's editor closed: the main window")))
                 return;
             saveScreen(QStringLiteral("opened_windows_done"));

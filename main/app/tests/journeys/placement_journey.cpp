@@ -33,9 +33,9 @@
 using crv::journeys::clickButton;
 using crv::journeys::Journey;
 using crv::journeys::saveScreen;
-using crv::journeys::xConnection;
 using crv::journeys::triggerMenu;
 using crv::journeys::typeInto;
+using crv::journeys::xConnection;
 using crv::resources::Edition;
 
 namespace {

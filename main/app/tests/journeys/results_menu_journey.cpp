@@ -147,8 +147,10 @@ private slots:
         QObject::connect(file, &QMenu::aboutToHide, file, [&] {
             if (!closingIt) ++closedByItself;
         });
-        Table table(QStringLiteral("The File menu on return, under %1, under load")
-                        .arg(crv::journeys::windowManagerName()));
+        Table table(
+            QStringLiteral("The File menu on return, under %1, under load").arg(crv::journeys::windowManagerName()));
+        boxes.onUnexpected(
+            [&](const QString& text) { table.add(j, QStringLiteral("a box nobody expected"), text, {text}); });
         const Load load;
         const std::vector<Return> ways = waysBack(d);
 
@@ -172,16 +174,18 @@ private slots:
                     return;
                 }
                 // (The run goes on inside this wait.)
-                if (!table.waitFor(j, row, [&] { return typist.started() && !crv::common::ui::frmProgress::inUse(); },
-                                   120000))
+                if (!table.waitFor(
+                        j, row, [&] { return typist.started() && !crv::common::ui::frmProgress::inUse(); }, 120000))
                     return;
                 const int typed = int(typist.words().size());
-                if (!table.waitFor(j, row, [&] { return typist.words().size() >= typed + 1; }, 20000)) return;
+                if (!table.waitFor(
+                        j, row, [&] { return typist.words().size() >= typed + 1; }, 20000))
+                    return;
                 typist.stop();
                 if (!taken.taken().isEmpty()) {
-                    table.add(j, row, {},
-                              {QStringLiteral("taken while the user was away: ") +
-                               taken.taken().join(QStringLiteral(", "))});
+                    table.add(
+                        j, row, {},
+                        {QStringLiteral("taken while the user was away: ") + taken.taken().join(QStringLiteral(", "))});
                     return;
                 }
                 const int before = opened, closedBefore = closedByItself;
@@ -203,6 +207,7 @@ private slots:
                 // The user turns to the other program once more and comes
                 // back: nothing opens.
                 const bool away = other.turnTo();
+                const QString holderAway = keyboardHolder();
                 clickOn(main->statusBar());
                 const bool back = j.waitUntil([&] { return keyboardHolder() == xWindowOf(main); }, 5000) &&
                                   crv::journeys::afterTheServer(main);
@@ -213,7 +218,10 @@ private slots:
                 if (times != 1) failures << QStringLiteral("opened %1 times").arg(times);
                 if (opens && !onResults) failures << QStringLiteral("not on Display Results");
                 if (closedByItself != closedBefore) failures << QStringLiteral("closed by itself");
-                if (!away) failures << QStringLiteral("the other program did not get the keyboard once more");
+                if (!away)
+                    failures << QStringLiteral("the other program did not get the keyboard once more (%1 has it)")
+                                    .arg(holderAway == xWindowOf(main) ? QStringLiteral("the main window")
+                                                                       : holderAway);
                 if (!back) failures << QStringLiteral("the user could not come back a second time");
                 if (!shutAfter) failures << QStringLiteral("open after a second return");
                 if (!table.add(j, row, failures.isEmpty() ? QStringLiteral("opened once") : QString(), failures))

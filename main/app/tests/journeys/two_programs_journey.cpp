@@ -170,7 +170,8 @@ private slots:
         auto* main = qobject_cast<crv::main::qt::frmMainMenu*>(j.mainWindow());
         QVERIFY(main);
         const int status = j.run([&] {
-            row.startRun({QStringLiteral("Largest.dat")}, {QStringLiteral("Simulation"), QStringLiteral("Run Simulation")},
+            row.startRun({QStringLiteral("Largest.dat")},
+                         {QStringLiteral("Simulation"), QStringLiteral("Run Simulation")},
                          [&](QWidget* w) { progress = w; });
             // (The run goes on inside this wait, as the click starts it.)
             if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000,
@@ -303,7 +304,8 @@ private slots:
         int shows = 0;
         const int status = j.run([&] {
             j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                if (!crv::journeys::chooseRowsInBrowser(w, {QStringLiteral("Largest.dat"), QStringLiteral("Largest2.dat")}))
+                if (!crv::journeys::chooseRowsInBrowser(
+                        w, {QStringLiteral("Largest.dat"), QStringLiteral("Largest2.dat")}))
                     row.fail(QStringLiteral("the browser did not offer both cases"));
             });
             j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {

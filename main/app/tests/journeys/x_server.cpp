@@ -29,8 +29,8 @@ Owned<Reply> own(Reply* reply) {
 xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
 xcb_atom_t atomNamed(xcb_connection_t* c, const char* name, bool onlyIfExists = false) {
-    auto reply = own(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, uint16_t(std::strlen(name)), name), nullptr));
+    auto reply =
+        own(xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -63,8 +63,7 @@ QString namedManager() {
 
 bool hasWmState(xcb_connection_t* c, xcb_window_t window) {
     static const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
-    auto reply =
-        own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
+    auto reply = own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
@@ -169,8 +168,7 @@ QRect screenRect(const QString& window) {
 bool onScreen(const QString& window) {
     xcb_connection_t* c = xConnection();
     if (!c || window.isEmpty()) return false;
-    auto attributes =
-        own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windowId(window)), nullptr));
+    auto attributes = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windowId(window)), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
