@@ -345,7 +345,9 @@ QString Table::text() const {
     return out;
 }
 
-void Table::print() const { qInfo("%s", qPrintable(text())); }
+void Table::print() const {
+    if (!rows_.isEmpty()) qInfo("%s", qPrintable(text()));
+}
 
 bool Table::allHeld() const {
     return std::all_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.failure.isEmpty(); });

@@ -72,6 +72,7 @@ public:
     bool waitFor(Journey& j, const QString& row, const std::function<bool()>& done, int timeoutMs);
     // The title, then one line a row.
     QString text() const;
+    // Prints the text, once there is a row (a journey skipped has none).
     void print() const;
     int size() const { return int(rows_.size()); }
     bool allHeld() const;
