@@ -1,5 +1,6 @@
 #include "desktop_user.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QAbstractButton>
@@ -7,15 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+
+#include "crv/common/ui/qt/frm_progress.h"
 
 namespace crv::journeys {
 
@@ -35,27 +40,21 @@ QString readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString itemText(QString text) {
-    text.remove(QLatin1Char('&'));
-    if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) text.truncate(tab);
-    if (text.endsWith(QStringLiteral("..."))) text.chop(3);
-    return text.trimmed();
-}
-
-QAction* itemNamed(const QList<QAction*>& actions, const QString& text) {
-    for (QAction* a : actions)
-        if (!a->isSeparator() && a->isVisible() && itemText(a->text()) == text) return a;
-    return nullptr;
-}
-
 // The person at the other program (see Typist).
 const char* const kTypist = R"sh(
 dir=$1; target=$2; x=$3; y=$4
 while [ ! -e "$dir/go" ]; do sleep 0.02; done
+# The window that has the keyboard; where it follows the pointer (focus on
+# PointerRoot), the window under the pointer.
+holder() {
+  h=$(xdotool getwindowfocus 2>/dev/null)
+  if [ -z "$h" ] || [ "$h" = 1 ]; then h=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'); fi
+  printf '%s\n' "$h"
+}
 [ -e "$dir/noclick" ] || xdotool mousemove "$x" "$y" click 1
 # The click gives the other program the keyboard a moment later (its window
 # manager, or the program itself without one).
-for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$target" ] && break; sleep 0.02; done
+for _ in $(seq 100); do [ "$(holder)" = "$target" ] && break; sleep 0.02; done
 touch "$dir/started"
 i=0
 while [ ! -e "$dir/stop" ] && [ $i -lt 400 ]; do
@@ -64,13 +63,10 @@ while [ ! -e "$dir/stop" ] && [ $i -lt 400 ]; do
   running=0
   [ -e "$dir/running" ] && running=1
   xdotool type --delay 70 "$word "
+  [ -e "$dir/returns" ] && xdotool key Return
   printf '%s\n' "$word" >>"$dir/typed"
   if [ $running = 1 ] && [ -e "$dir/running" ]; then printf '%s\n' "$word" >>"$dir/during"; fi
-  # Where the keyboard follows the pointer (focus on PointerRoot), the window
-  # under the pointer has it.
-  holder=$(xdotool getwindowfocus 2>/dev/null)
-  if [ -z "$holder" ] || [ "$holder" = 1 ]; then holder=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'); fi
-  printf '%s\n' "$holder" >>"$dir/focus"
+  holder >>"$dir/focus"
 done
 touch "$dir/finished"
 )sh";
@@ -80,29 +76,6 @@ void touch(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
 QStringList lines(const QString& path) { return readFile(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
 }  // namespace
-
-bool windowManagerRuns() {
-    return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-        .contains(QLatin1String("window id"));
-}
-
-QString keyboardHolder() { return output(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed(); }
-
-QString xWindowOf(const QWidget* w) {
-    const QWindow* handle = w ? w->window()->windowHandle() : nullptr;
-    return handle ? QString::number(handle->winId()) : QString();
-}
-
-QList<quint64> stackingOrder() {
-    const QString out =
-        output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    QList<quint64> ids;
-    const qsizetype hash = out.indexOf(QLatin1Char('#'));
-    if (hash < 0) return ids;
-    for (const QString& id : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids << id.trimmed().toULongLong(nullptr, 16);
-    return ids;
-}
 
 void clickAt(QPoint global) {
     QProcess::execute(QStringLiteral("xdotool"),
@@ -146,11 +119,10 @@ void pointAt(QPoint global) {
 }
 
 void keyboardFollowsPointer() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return;
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                        XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    xcb_connection_t* c = xConnection();
+    if (!c) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 void typeWord(const QString& word) {
@@ -169,18 +141,12 @@ OtherProgram::OtherProgram(const QString& folder) : file_(folder + QStringLitera
                 QStringLiteral("--name"), QStringLiteral("^Typing Target$")});
     const QString id = found.split(QLatin1Char('\n')).value(0).trimmed();
     if (id.isEmpty()) return;
-    // Where the window manager put it: its text box fills the window.
-    int x = 0, y = 0, width = 0, height = 0;
-    const QString shell =
-        output(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        const QString value = line.section(QLatin1Char('='), 1);
-        if (line.startsWith(QLatin1String("X="))) x = value.toInt();
-        if (line.startsWith(QLatin1String("Y="))) y = value.toInt();
-        if (line.startsWith(QLatin1String("WIDTH="))) width = value.toInt();
-        if (line.startsWith(QLatin1String("HEIGHT="))) height = value.toInt();
-    }
-    box_ = QPoint(x + width / 2, y + height / 2);
+    // Where the window manager put it, as the server has it (xdotool counts a
+    // frame's title twice where no _NET_FRAME_EXTENTS tell it): its text box
+    // fills the window.
+    const QRect area = screenRect(id);
+    if (area.isEmpty()) return;
+    box_ = area.center();
     window_ = id;
 }
 
@@ -211,6 +177,13 @@ int Landing::clicksIn(const QString& className) const {
     return 0;
 }
 
+QString Landing::summary() const {
+    QStringList all;
+    for (auto it = typed_.begin(); it != typed_.end(); ++it)
+        if (!it.value().isEmpty()) all << it.key() + QStringLiteral(": ") + it.value().right(40);
+    return all.join(QStringLiteral(", "));
+}
+
 bool Landing::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress, click = event->type() == QEvent::MouseButtonPress;
     if ((key || click) && watched->isWindowType() && event->spontaneous())
@@ -235,15 +208,15 @@ Typist::Typist(const QString& folder, const OtherProgram& other) : dir_(folder) 
 
 Typist::~Typist() {
     if (process_.state() != QProcess::NotRunning) {
-        touch(dir_ + QStringLiteral("/go"));
         stop();
         process_.kill();
         process_.waitForFinished(5000);
     }
 }
 
-void Typist::go(bool clickFirst) {
+void Typist::go(bool clickFirst, bool returnAfterEachWord) {
     if (!clickFirst) touch(dir_ + QStringLiteral("/noclick"));
+    if (returnAfterEachWord) touch(dir_ + QStringLiteral("/returns"));
     touch(dir_ + QStringLiteral("/go"));
 }
 
@@ -258,12 +231,16 @@ void Typist::setRunning(bool running) {
 
 void Typist::stop() {
     touch(dir_ + QStringLiteral("/stop"));
+    // One never told to go types nothing: there is no word to wait for.
+    if (!QFile::exists(dir_ + QStringLiteral("/go"))) return;
     (void)QTest::qWaitFor([this] { return QFile::exists(dir_ + QStringLiteral("/finished")); }, 30000);
 }
 
 QStringList Typist::words() const { return lines(dir_ + QStringLiteral("/typed")); }
 int Typist::wordsWhileRunning() const { return int(lines(dir_ + QStringLiteral("/during")).size()); }
 QStringList Typist::holders() const { return lines(dir_ + QStringLiteral("/focus")); }
+
+QString Typist::log() const { return readFile(dir_ + QStringLiteral("/typist.log")).right(400); }
 
 TakenWatch::TakenWatch() {
     setParent(qApp);
@@ -317,13 +294,302 @@ bool BoxAnswers::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     unexpected_ << box->text();
+    if (onUnexpected_) {
+        const QString text = box->text();
+        QTimer::singleShot(0, this, [this, text] { onUnexpected_(text); });
+    }
     return false;
 }
 
 QWidget* buttonIn(QWidget* window, const QString& text) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisible() && itemText(b->text()) == text) return b;
+        if (b->isVisible() && itemText(b->text()) == itemText(text)) return b;
     return nullptr;
+}
+
+QString makeLargestCase(const QString& folder) {
+    QProcess make;
+    make.start(QStringLiteral(CRV_BIN_DIR "crv_bench"),
+               {QStringLiteral("make"), folder + QStringLiteral("/largest"), QStringLiteral("largest")});
+    if (!make.waitForFinished(120000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0) return {};
+    return folder + QStringLiteral("/largest/Rfi.plt");
+}
+
+bool Table::add(Journey& j, const QString& row, const QString& detail, const QStringList& failures) {
+    rows_.append({row, detail, failures.join(QStringLiteral("; "))});
+    if (failures.isEmpty()) return true;
+    print();
+    QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(row, rows_.last().failure)), __FILE__, __LINE__);
+    j.stop();
+    return false;
+}
+
+bool Table::waitFor(Journey& j, const QString& row, const std::function<bool()>& done, int timeoutMs) {
+    if (j.waitUntil(done, timeoutMs)) return true;
+    if (!j.stopped()) add(j, row, QString(), {QStringLiteral("did not come in %1 s").arg(timeoutMs / 1000)});
+    return false;
+}
+
+QString Table::text() const {
+    qsizetype nameWidth = 0, detailWidth = 0;
+    for (const Row& r : rows_) {
+        nameWidth = std::max(nameWidth, r.name.size());
+        detailWidth = std::max(detailWidth, r.detail.size());
+    }
+    QString out = title_ + QLatin1Char('\n');
+    for (const Row& r : rows_)
+        out += QStringLiteral("%1 | %2 | %3\n")
+                   .arg(r.name, -int(nameWidth))
+                   .arg(r.detail, -int(detailWidth))
+                   .arg(r.failure.isEmpty() ? QStringLiteral("held") : QStringLiteral("FAILED: ") + r.failure);
+    return out;
+}
+
+void Table::print() const {
+    if (!rows_.isEmpty()) qInfo("%s", qPrintable(text()));
+}
+
+bool Table::allHeld() const {
+    return std::all_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.failure.isEmpty(); });
+}
+
+bool KeyboardCheck::mustHold(QWidget* w, const QString& row) {
+    QString failure;
+    const QString word = QStringLiteral("keys") + QString(QChar(char16_t('a' + words_ % 26))) +
+                         QString(QChar(char16_t('a' + words_ / 26 % 26)));
+    ++words_;
+    const QString cls =
+        w ? QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1) : QStringLiteral("-");
+    if (!w || !w->isVisible()) {
+        failure = QStringLiteral("not shown");
+    } else if (!QTest::qWaitFor([&] { return keyboardHolder() == xWindowOf(w); }, 5000)) {
+        const QString holder = keyboardHolder();
+        failure = QStringLiteral("the keyboard is %1")
+                      .arg(holder == other_.window() ? QStringLiteral("the other program's") : holder);
+    } else if (!QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000)) {
+        // (The program gives a field the focus as it takes in the window's
+        // activation, after the server moved the keyboard.)
+        failure = QStringLiteral("the keyboard is on it, but the program does not count it active");
+    } else {
+        // The word is to land in the window, not to edit one of its fields
+        // (which would check it as it is left): no field of the window has
+        // the focus while it is typed.
+        if (QWidget* field = w->window()->focusWidget()) field->clearFocus();
+        const QString otherBefore = other_.text();
+        typeWord(word);
+        (void)QTest::qWaitFor([&] { return landing_.in(cls).endsWith(word); }, 5000);
+        if (!landing_.in(cls).endsWith(word)) failure = QStringLiteral("the word did not land in it");
+        if (other_.text() != otherBefore) failure = QStringLiteral("the word went to the other program");
+    }
+    return table_.add(j_, row, cls, failure.isEmpty() ? QStringList() : QStringList{failure});
+}
+
+AwayRow::AwayRow(Table& table, const QString& name, Journey& j, const QString& largest)
+    : table_(table),
+      name_(name),
+      j_(j),
+      folder_(QString::fromStdString(j.folder())),
+      data_(j.workspace() + "Data/"),
+      other_(folder_),
+      typist_(folder_ + QStringLiteral("/typist"), other_) {
+    if (!largest.isEmpty()) QFile::copy(largest, QString::fromStdString(data_) + QStringLiteral("Largest.dat"));
+    boxes_.answer(QStringLiteral("will be deleted"), QStringLiteral("OK"));
+    boxes_.onUnexpected([this](const QString& text) { fail(QStringLiteral("a box nobody expected: ") + text); });
+}
+
+QMainWindow* AwayRow::main() { return j_.mainWindow(); }
+
+void AwayRow::startRun(const QStringList& cases, const QStringList& menu, std::function<void(QWidget*)> onProgress) {
+    j_.whenShown(QStringLiteral("frmFileSel"), [this, cases](QWidget* w) {
+        if (!(cases.size() == 1 ? chooseInBrowser(w, data_, cases.front()) : chooseRowsInBrowser(w, cases)))
+            fail(QStringLiteral("the browser did not offer ") + cases.join(QStringLiteral(", ")));
+    });
+    j_.whenShown(QStringLiteral("frmProgress"), [this, onProgress](QWidget* w) {
+        if (onProgress) onProgress(w);
+        if (!j_.waitUntil([w] { return w->isActiveWindow(); }, 5000))
+            fail(QStringLiteral("the progress window of the run the user started is not active"));
+        else
+            leave();
+    });
+    if (!clickMenu(main(), menu)) fail(menu.join(QStringLiteral(" > ")) + QStringLiteral(" could not be clicked"));
+}
+
+void AwayRow::changeTheCopyDuringTheRun() {
+    const std::string ws = j_.workspace();
+    QObject::connect(&changeCopy_, &QTimer::timeout, &changeCopy_, [this, ws] {
+        if (typist_.started() && QFile::exists(QString::fromStdString(ws + "Output/Rcvr_Loc.plx"))) {
+            QFile copy(QString::fromStdString(ws + "Output/Rfi.plt"));
+            if (copy.open(QIODevice::Append)) copy.write(" another case\r\n");
+            changeCopy_.stop();
+        }
+    });
+    changeCopy_.start(20);
+}
+
+void AwayRow::leave(bool clickFirst, bool running, bool returns) {
+    typist_.setRunning(running);
+    taken_.setUserAway(true);
+    typist_.go(clickFirst, returns);
+    if (!QTest::qWaitFor([this] { return typist_.started(); }, 10000)) fail(QStringLiteral("the typist did not start"));
+    overWhenLeft_ = windowsOverTheOther();
+}
+
+QStringList AwayRow::windowsOverTheOther() const {
+    QStringList over;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->isWindow() || !top->windowHandle()) continue;
+        const QString window = xWindowOf(top);
+        if (onScreen(window) && stackedOver(window, other_.window())) over << window;
+    }
+    return over;
+}
+
+bool AwayRow::whileAway(const std::function<bool()>& done, int timeoutMs, const QString& what) {
+    (void)QTest::qWaitFor([&] { return done() || !taken_.taken().isEmpty() || j_.stopped(); }, timeoutMs);
+    if (failed_ || j_.stopped()) return false;
+    if (!taken_.taken().isEmpty())
+        return fail(QStringLiteral("taken while the user was away: ") + taken_.taken().join(QStringLiteral(", ")));
+    if (!done()) return fail(what + QStringLiteral(" did not come"));
+    return true;
+}
+
+bool AwayRow::held(QWidget* w) {
+    const QString what = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+    if (!w->isVisible()) return fail(what + QStringLiteral(" is not shown"));
+    // Never on the screen while the user types two words more.
+    const int typed = int(typist_.words().size());
+    bool mapped = false;
+    if (!whileAway(
+            [&] {
+                mapped = mapped || onScreen(xWindowOf(w));
+                return mapped || typist_.words().size() >= typed + 2;
+            },
+            20000, QStringLiteral("two words typed")))
+        return false;
+    QStringList failures;
+    if (mapped)
+        failures << what + QStringLiteral(" was mapped (Qt's window %1)")
+                               .arg(w->windowHandle() && w->windowHandle()->isVisible() ? QStringLiteral("visible")
+                                                                                        : QStringLiteral("hidden"));
+    if (w->isActiveWindow()) failures << what + QStringLiteral(" is active");
+    if (const QString holder = keyboardHolder(); holder != other_.window())
+        failures << what + QStringLiteral(" came, the keyboard is on ") + holder;
+    for (const QString& window : windowsOverTheOther())
+        if (!overWhenLeft_.contains(window))
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isWindow() && xWindowOf(top) == window)
+                    failures << QString::fromLatin1(top->metaObject()->className()).section(QStringLiteral("::"), -1) +
+                                    QStringLiteral(" stands over the other program");
+    // The window the user was in last asks for attention: in its state where
+    // the window manager keeps one, else by the urgency hint.
+    const QString mainWindow = xWindowOf(main());
+    if (windowManagerAnnounced() && !demandsAttention(mainWindow))
+        failures << QStringLiteral("the main window does not ask for attention (_NET_WM_STATE)");
+    else if (!windowManagerAnnounced() && windowManagerRuns() && !urgent(mainWindow))
+        failures << QStringLiteral("the main window does not ask for attention (no urgency hint)");
+    saveScreen(QStringLiteral("away_") + QString(name_).replace(QLatin1Char(' '), QLatin1Char('_')));
+    return failures.isEmpty() || fail(failures.join(QStringLiteral("; ")));
+}
+
+bool AwayRow::backTo(QWidget* shown, const QString& answer) {
+    const QPointer<QWidget> w(shown);
+    comeBack(main()->statusBar());
+    const bool there = j_.waitUntil(
+        [&] {
+            return w && w->isVisible() && onScreen(xWindowOf(w)) && w->isActiveWindow() &&
+                   keyboardHolder() == xWindowOf(w);
+        },
+        5000);
+    if (!there) {
+        if (j_.stopped()) return false;
+        if (!w || !w->isVisible()) return fail(QStringLiteral("the click that brought the user back answered it"));
+        QStringList lacks;
+        if (!onScreen(xWindowOf(w))) lacks << QStringLiteral("not mapped");
+        if (!w->isActiveWindow()) lacks << QStringLiteral("not active");
+        if (keyboardHolder() != xWindowOf(w)) lacks << QStringLiteral("the keyboard on ") + keyboardHolder();
+        return fail(QStringLiteral("one click on the main window, then: ") + lacks.join(QStringLiteral(", ")));
+    }
+    QWidget* button = buttonIn(w, answer);
+    if (!button) return fail(QStringLiteral("no button ") + answer);
+    clickOn(button);
+    return true;
+}
+
+void AwayRow::comeBack(QWidget* w) {
+    typist_.stop();
+    taken_.setUserAway(false);
+    clickOn(w);
+}
+
+bool AwayRow::fail(const QString& why) {
+    if (failed_) return false;
+    failed_ = true;
+    typist_.stop();
+    const QString log = typist_.log();
+    table_.add(j_, name_, QStringLiteral("%1 words").arg(typist_.words().size()),
+               {why + (log.isEmpty() ? QString() : QStringLiteral(" (typist: %1)").arg(log.trimmed()))});
+    return false;
+}
+
+QString AwayRow::typedSoFar() const {
+    QString typed;
+    for (const QString& w : typist_.words()) typed += w + QLatin1Char(' ');
+    return typed;
+}
+
+int AwayRow::runToAHeldBox(const QStringList& cases, const QStringList& menu, const QString& phrase) {
+    bool answered = false;
+    return j_.run([&] {
+        boxes_.expect(phrase, [&](QMessageBox* box) {
+            typist_.setRunning(false);
+            answered = true;
+            if (held(box)) backTo(box, QStringLiteral("OK"));
+        });
+        startRun(cases, menu);
+        if (!j_.waitUntil(
+                [&] {
+                    return answered && !crv::common::ui::frmProgress::inUse() && !QApplication::activeModalWidget() &&
+                           main()->isVisible();
+                },
+                400000)) {
+            if (!j_.stopped()) fail(QStringLiteral("the box did not come, or the run did not end after it"));
+            return;
+        }
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        main()->close();
+    });
+}
+
+bool AwayRow::finish(int wordsWhileRunningAtLeast, int status, const QStringList& more) {
+    typist_.stop();
+    if (failed_) return false;
+    QStringList failures = more;
+    if (status != 0) failures << QStringLiteral("the journey ended with %1").arg(status);
+    const QStringList words = typist_.words();
+    const QString typed = typedSoFar();
+    if (words.size() < 3) failures << QStringLiteral("only %1 words typed").arg(words.size());
+    if (const QString landed = other_.text(); landed != typed) {
+        qsizetype same = 0;
+        while (same < landed.size() && same < typed.size() && landed[same] == typed[same]) ++same;
+        failures << QStringLiteral("not every word landed in the other program: it holds \"%1\" where \"%2\" was typed")
+                        .arg(landed.mid(same, 30), typed.mid(same, 30));
+        if (const QString ours = landing_.summary(); !ours.isEmpty())
+            failures << QStringLiteral("keys the program's windows received: ") + ours;
+    }
+    const QStringList holders = typist_.holders();
+    if (holders.filter(other_.window()).size() != holders.size())
+        failures << QStringLiteral("the keyboard left the other program after a word: ") +
+                        holders.join(QLatin1Char(','));
+    if (typist_.wordsWhileRunning() < wordsWhileRunningAtLeast)
+        failures << QStringLiteral("no word typed while it went on");
+    if (!failures.isEmpty()) {
+        const QString log = typist_.log();
+        if (!log.isEmpty()) failures << QStringLiteral("typist: ") + log.trimmed();
+    }
+    failed_ = !failures.isEmpty();
+    return table_.add(
+        j_, name_, QStringLiteral("%1 words, %2 while it went on").arg(words.size()).arg(typist_.wordsWhileRunning()),
+        failures);
 }
 
 }  // namespace crv::journeys

@@ -43,6 +43,7 @@
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "crv/main/app/qt/program.h"
 #include "crv/main/app/qt/program_setup.h"
+#include "x_server.h"
 
 namespace crv::journeys {
 
@@ -58,23 +59,9 @@ const std::string& originalTemp() {
     return temp;
 }
 
-QString plainText(QString text) {
-    text.remove(QLatin1Char('&'));
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab >= 0) text.truncate(tab);
-    if (text.endsWith(QStringLiteral("..."))) text.chop(3);
-    return text.trimmed();
-}
-
 bool matches(const QWidget* w, const QString& classOrTitle) {
     return QString::fromLatin1(w->metaObject()->className()).endsWith(classOrTitle) ||
            w->windowTitle() == classOrTitle || w->windowTitle().trimmed() == classOrTitle.trimmed();
-}
-
-QAction* actionNamed(const QList<QAction*>& actions, const QString& text) {
-    for (QAction* a : actions)
-        if (!a->isSeparator() && a->isVisible() && plainText(a->text()) == plainText(text)) return a;
-    return nullptr;
 }
 
 // Closes whatever is open, top-most first, one window per tick, so a failed
@@ -106,6 +93,19 @@ void closeEverything(QObject* owner, QPointer<QMainWindow> main, int tick = 0) {
 }
 
 }  // namespace
+
+QString itemText(QString text) {
+    text.remove(QLatin1Char('&'));
+    if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) text.truncate(tab);
+    if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+    return text.trimmed();
+}
+
+QAction* itemNamed(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* a : actions)
+        if (!a->isSeparator() && a->isVisible() && itemText(a->text()) == itemText(text)) return a;
+    return nullptr;
+}
 
 struct Journey::Parts : QObject {
     struct Step {
@@ -252,6 +252,15 @@ int Journey::run(const std::function<void()>& walk) {
 
 bool Journey::quitRequested() const { return parts_->quit; }
 
+void Journey::stop() { parts_->abandon(); }
+
+bool Journey::stopped() const { return parts_->abandoned || QTest::currentTestFailed(); }
+
+bool Journey::waitUntil(const std::function<bool()>& done, int timeoutMs) const {
+    (void)QTest::qWaitFor([&] { return done() || stopped(); }, timeoutMs);
+    return !stopped() && done();
+}
+
 void Journey::whenShown(const QString& classOrTitle, std::function<void(QWidget*)> step) {
     parts_->steps.push_back({classOrTitle, std::move(step)});
 }
@@ -288,7 +297,7 @@ bool triggerMenu(QWidget* window, const QStringList& path) {
     if (!window || path.isEmpty()) return false;
     auto* bar = window->findChild<QMenuBar*>();
     if (!bar) return false;
-    QAction* item = actionNamed(bar->actions(), path.front());
+    QAction* item = itemNamed(bar->actions(), path.front());
     if (!item || !item->isEnabled() || !item->menu()) return false;
     // A menu the program opened for the user (the File menu after a run)
     // is closed first, as a click elsewhere would.
@@ -298,7 +307,7 @@ bool triggerMenu(QWidget* window, const QStringList& path) {
     QMenu* menu = item->menu();
     for (qsizetype i = 1; i < path.size(); ++i) {
         if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)) return false;
-        item = actionNamed(menu->actions(), path[i]);
+        item = itemNamed(menu->actions(), path[i]);
         if (!item || !item->isEnabled()) {
             menu->close();
             return false;
@@ -315,6 +324,12 @@ bool triggerMenu(QWidget* window, const QStringList& path) {
 }
 
 bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString& name) {
+    if (!selectInBrowser(browser, folder, name)) return false;
+    QTest::mouseClick(static_cast<crv::common::ui::frmFileSel*>(browser)->okButton(), Qt::LeftButton);
+    return true;
+}
+
+bool selectInBrowser(QWidget* browser, const std::string& folder, const QString& name) {
     auto* b = qobject_cast<crv::common::ui::frmFileSel*>(browser);
     if (!b) return false;
     b->selectFolder(QString::fromStdString(folder));
@@ -330,7 +345,6 @@ bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString&
     const QModelIndex index = list->model()->index(static_cast<int>(row), 0);
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    QTest::mouseClick(b->okButton(), Qt::LeftButton);
     return true;
 }
 
@@ -359,7 +373,7 @@ bool chooseRowsInBrowser(QWidget* browser, const QStringList& names) {
 
 bool clickButton(QWidget* window, const QString& text) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisible() && plainText(b->text()) == plainText(text)) {
+        if (b->isVisible() && itemText(b->text()) == itemText(text)) {
             QTest::mouseClick(b, Qt::LeftButton);
             return true;
         }
@@ -521,14 +535,6 @@ QString xdotoolName(QChar c) {
     return QString(c);
 }
 
-// The X window that holds the keyboard now ("" when none can be told).
-QString xInputFocus() {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-    if (!xdotool.waitForFinished(3000)) return {};
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
-}
-
 // A person types into the window in front of them once it is there: a box or
 // dialog just shown is mapped and given the keyboard a moment later (by the
 // window manager, or by Qt itself where there is none), and keys sent before
@@ -544,7 +550,7 @@ void waitForTheKeyboard() {
             if (!front) front = QApplication::activeWindow();
             if (!front || !front->isVisible() || !front->windowHandle() || !front->windowHandle()->isExposed())
                 return false;
-            return xInputFocus() == QString::number(front->windowHandle()->winId());
+            return keyboardHolder() == QString::number(front->windowHandle()->winId());
         },
         3000);
 }

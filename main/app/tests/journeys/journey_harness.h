@@ -41,6 +41,7 @@
 
 #include "crv/resources/identity.h"
 
+class QAction;
 class QMainWindow;
 class QWidget;
 
@@ -75,6 +76,15 @@ public:
     // True once anything asked the application to quit (the quit rule after
     // the main window closed, or the last visible window closing).
     bool quitRequested() const;
+    // Ends the journey here, as a failed check does: every window is closed,
+    // top-most first, so the loops of modal windows the walk runs inside
+    // return and the walk can end instead of waiting for the time limit.
+    void stop();
+    // True once the journey was stopped or a check of the test failed.
+    bool stopped() const;
+    // Waits for `done` while the program runs, ending early when the journey
+    // stops; true when `done` came and the journey goes on.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs) const;
 
     // Runs `step` (from a zero-delay timer, inside the window's own loop)
     // when the next top-level window whose class name or window title is
@@ -90,6 +100,12 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// A menu item's or button's text as the user reads it: without its "&",
+// its shortcut after a tab, and a closing "...".
+QString itemText(QString text);
+// The visible item among `actions` whose text reads `text` (read the same way).
+QAction* itemNamed(const QList<QAction*>& actions, const QString& text);
+
 // The visible top-level window whose class name or title is `classOrTitle`,
 // waited for up to `timeoutMs`; nullptr when none showed.
 QWidget* waitForWindow(const QString& classOrTitle, int timeoutMs = 10000);
@@ -101,6 +117,8 @@ bool triggerMenu(QWidget* window, const QStringList& path);
 // In the program's file browser (frmFileSel): opens `folder`, picks the
 // file type that lists `name`, clicks the file and OK.
 bool chooseInBrowser(QWidget* browser, const std::string& folder, const QString& name);
+// The same without the click on OK.
+bool selectInBrowser(QWidget* browser, const std::string& folder, const QString& name);
 // In the browser as it opened: clicks the rows showing `names` (Ctrl for the
 // second on), then OK. False, with a warning, when one is not listed.
 bool chooseRowsInBrowser(QWidget* browser, const QStringList& names);

@@ -21,7 +21,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,12 +28,14 @@
 #include "crv/common/dialog_services.h"
 #include "crv/common/ui/qt/frm_file_sel.h"
 #include "journey_harness.h"
+#include "x_server.h"
 
 using crv::journeys::clickButton;
 using crv::journeys::Journey;
 using crv::journeys::saveScreen;
 using crv::journeys::triggerMenu;
 using crv::journeys::typeInto;
+using crv::journeys::xConnection;
 using crv::resources::Edition;
 
 namespace {
@@ -48,11 +49,6 @@ struct Place {
 
 QString text(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-xcb_connection_t* xConnection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 std::optional<QRect> serverRect(xcb_connection_t* c, xcb_window_t w) {
@@ -69,27 +65,6 @@ std::optional<QRect> serverRect(xcb_connection_t* c, xcb_window_t w) {
     const QPoint at(t->dst_x - border, t->dst_y - border);
     std::free(t);
     return QRect(at, size);
-}
-
-// True when a window manager runs on the display (it announces itself on
-// the root window).
-bool windowManagerRuns() {
-    xcb_connection_t* c = xConnection();
-    if (!c) return false;
-    const char* name = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
-    if (!atom) return false;
-    const xcb_atom_t check = atom->atom;
-    std::free(atom);
-    if (check == XCB_ATOM_NONE) return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_get_property_reply_t* p =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    if (!p) return false;
-    const bool set = xcb_get_property_value_length(p) == 4;
-    std::free(p);
-    return set;
 }
 
 // Where `window` is now: on an X server as the server has it (the window and
@@ -119,7 +94,7 @@ std::optional<Place> placeOf(const QWidget* window) {
 // runs, framed and given the keyboard by it (its last step in putting up a
 // window).
 std::optional<Place> settledPlace(QWidget* window) {
-    static const bool framed = windowManagerRuns();
+    static const bool framed = crv::journeys::windowManagerRuns();
     std::optional<Place> place;
     const bool up = QTest::qWaitFor(
         [&] {

@@ -3,17 +3,18 @@
 // until they come back, and then opens once, whichever way they come back:
 // a click on the window, on its title, on its menu bar, Alt+Tab, the window
 // manager's own activation, or (where the keyboard follows the pointer)
-// the pointer. Nothing of what brought them back closes it, and coming back
-// a second time opens it no more. Ten returns, the machine under load, under
-// the window manager the desktop has: openbox, twm (CRV_WINDOW_MANAGER=twm)
-// or none. Keys and clicks go through the X server (xdotool).
+// the pointer. Nothing of what brought them back closes it, and when they
+// turn to the other program once more and come back again it opens no more.
+// Ten returns, the machine under load, under the window manager the desktop
+// has: one that announces itself (openbox), twm (CRV_WINDOW_MANAGER=twm) or
+// none. Keys and clicks go through the X server (xdotool). The first return
+// that fails ends the journey there, with the table so far printed.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
-#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,7 @@ using crv::journeys::Journey;
 using crv::journeys::keyboardHolder;
 using crv::journeys::OtherProgram;
 using crv::journeys::saveScreen;
+using crv::journeys::Table;
 using crv::journeys::TakenWatch;
 using crv::journeys::Typist;
 using crv::journeys::xWindowOf;
@@ -38,18 +40,21 @@ using crv::resources::Edition;
 
 namespace {
 
-enum class Desktop { Openbox, Twm, None };
+enum class Desktop { Announced, Twm, None };
 
 Desktop desktop() {
     if (qgetenv("CRV_WINDOW_MANAGER") == "twm") return Desktop::Twm;
-    return crv::journeys::windowManagerRuns() ? Desktop::Openbox : Desktop::None;
+    return crv::journeys::windowManagerAnnounced() ? Desktop::Announced : Desktop::None;
 }
 
-// Every processor kept busy while the journey runs.
+// A few processors kept busy while the journey runs: the program reads its
+// events late, as on a loaded desktop, and the machine's other users still
+// get theirs.
 class Load {
 public:
     Load() {
-        for (int i = 0; i < QThread::idealThreadCount(); ++i) {
+        constexpr int kBusyLoops = 3;
+        for (int i = 0; i < kBusyLoops; ++i) {
             auto p = std::make_unique<QProcess>();
             p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
             busy_.push_back(std::move(p));
@@ -87,7 +92,7 @@ std::vector<Return> waysBack(Desktop d) {
         clickAt(QPoint(inner.center().x(), (frame.top() + inner.top()) / 2));
     };
     std::vector<Return> ways{{"a click on the window", onWindow}, {"a click on its menu bar", onMenuBar}};
-    if (d == Desktop::Openbox) {
+    if (d == Desktop::Announced) {
         ways.push_back({"a click on its title", onTitle});
         ways.push_back(
             {"Alt+Tab", [](QMainWindow*) {
@@ -100,7 +105,7 @@ std::vector<Return> waysBack(Desktop d) {
     } else if (d == Desktop::Twm) {
         ways.push_back({"a click on its title", onTitle});
     }
-    if (d != Desktop::Openbox) {
+    if (d != Desktop::Announced) {
         ways.push_back({"the pointer on the window",
                         [](QMainWindow* m) {
                             crv::journeys::pointAt(m->statusBar()->mapToGlobal(m->statusBar()->rect().center()));
@@ -142,12 +147,16 @@ private slots:
         QObject::connect(file, &QMenu::aboutToHide, file, [&] {
             if (!closingIt) ++closedByItself;
         });
-        QStringList table;
+        Table table(
+            QStringLiteral("The File menu on return, under %1, under load").arg(crv::journeys::windowManagerName()));
+        boxes.onUnexpected(
+            [&](const QString& text) { table.add(j, QStringLiteral("a box nobody expected"), text, {text}); });
         const Load load;
         const std::vector<Return> ways = waysBack(d);
 
         const int status = j.run([&] {
             for (std::size_t n = 0; n < ways.size(); ++n) {
+                const QString row = QStringLiteral("%1. %2").arg(int(n + 1), 2).arg(QString::fromLatin1(ways[n].how));
                 Typist typist(QString::fromStdString(j.folder()) + QStringLiteral("/typist%1").arg(n), other);
                 j.whenShown(QStringLiteral("frmFileSel"),
                             [&](QWidget* w) { QVERIFY(chooseInBrowser(w, data, QStringLiteral("SampleILS.dat"))); });
@@ -160,18 +169,30 @@ private slots:
                     }
                     typist.go(!ways[n].byPointer);
                 });
-                QVERIFY(clickMenu(main, {"Simulation", "Run Simulation"}));
+                if (!clickMenu(main, {"Simulation", "Run Simulation"})) {
+                    table.add(j, row, {}, {QStringLiteral("Simulation > Run Simulation could not be clicked")});
+                    return;
+                }
                 // (The run goes on inside this wait.)
-                QTRY_VERIFY_WITH_TIMEOUT(typist.started() && !crv::common::ui::frmProgress::inUse(), 120000);
+                if (!table.waitFor(
+                        j, row, [&] { return typist.started() && !crv::common::ui::frmProgress::inUse(); }, 120000))
+                    return;
                 const int typed = int(typist.words().size());
-                QTRY_VERIFY_WITH_TIMEOUT(typist.words().size() >= typed + 1, 20000);
+                if (!table.waitFor(
+                        j, row, [&] { return typist.words().size() >= typed + 1; }, 20000))
+                    return;
                 typist.stop();
-                QVERIFY2(taken.taken().isEmpty(), qPrintable(taken.taken().join(QStringLiteral(", "))));
+                if (!taken.taken().isEmpty()) {
+                    table.add(
+                        j, row, {},
+                        {QStringLiteral("taken while the user was away: ") + taken.taken().join(QStringLiteral(", "))});
+                    return;
+                }
                 const int before = opened, closedBefore = closedByItself;
                 // Back in the program.
                 taken.setUserAway(false);
                 ways[n].come(main);
-                const bool opens = QTest::qWaitFor([&] { return file->isVisible(); }, 10000);
+                const bool opens = j.waitUntil([&] { return file->isVisible(); }, 10000);
                 const bool onResults = opens && file->activeAction() &&
                                        file->activeAction()->objectName() == QLatin1String("mnuFileResults");
                 if (n == 0) saveScreen(QStringLiteral("results_menu_back"));
@@ -180,38 +201,39 @@ private slots:
                 if (opens) {
                     closingIt = true;
                     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-                    QTRY_VERIFY(!file->isVisible());
+                    (void)j.waitUntil([&] { return !file->isVisible(); }, 5000);
                     closingIt = false;
                 }
-                // Back once more: nothing opens.
+                // The user turns to the other program once more and comes
+                // back: nothing opens.
+                const bool away = other.turnTo();
+                const QString holderAway = keyboardHolder();
                 clickOn(main->statusBar());
-                QTRY_COMPARE_WITH_TIMEOUT(keyboardHolder(), xWindowOf(main), 5000);
+                const bool back = j.waitUntil([&] { return keyboardHolder() == xWindowOf(main); }, 5000) &&
+                                  crv::journeys::afterTheServer(main);
                 const bool shutAfter = !file->isVisible();
                 if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                 const int times = opened - before;
-                const bool closed = closedByItself != closedBefore;
-                table << QStringLiteral("%1 | %2 | %3")
-                             .arg(int(n + 1), 2)
-                             .arg(QString::fromLatin1(ways[n].how), -34)
-                             .arg(times == 1 && onResults && !closed && shutAfter
-                                      ? QStringLiteral("opened once")
-                                      : QStringLiteral("FAILED: opened %1 times%2%3%4")
-                                            .arg(times)
-                                            .arg(onResults ? QString() : QStringLiteral(", not on Display Results"))
-                                            .arg(closed ? QStringLiteral(", closed by itself") : QString())
-                                            .arg(shutAfter ? QString()
-                                                           : QStringLiteral(", open after a second return")));
+                QStringList failures;
+                if (times != 1) failures << QStringLiteral("opened %1 times").arg(times);
+                if (opens && !onResults) failures << QStringLiteral("not on Display Results");
+                if (closedByItself != closedBefore) failures << QStringLiteral("closed by itself");
+                if (!away)
+                    failures << QStringLiteral("the other program did not get the keyboard once more (%1 has it)")
+                                    .arg(holderAway == xWindowOf(main) ? QStringLiteral("the main window")
+                                                                       : holderAway);
+                if (!back) failures << QStringLiteral("the user could not come back a second time");
+                if (!shutAfter) failures << QStringLiteral("open after a second return");
+                if (!table.add(j, row, failures.isEmpty() ? QStringLiteral("opened once") : QString(), failures))
+                    return;
             }
             main->close();
         });
-        const QString name = d == Desktop::Openbox ? QStringLiteral("openbox")
-                             : d == Desktop::Twm   ? QStringLiteral("twm")
-                                                   : QStringLiteral("no window manager");
-        qInfo("the File menu on return, %s, under load\n%s", qPrintable(name),
-              qPrintable(table.join(QLatin1Char('\n'))));
+        table.print();
+        if (QTest::currentTestFailed()) return;  // at a return, which said why
         QCOMPARE(status, 0);
         QCOMPARE(table.size(), 10);
-        QVERIFY2(table.filter(QStringLiteral("FAILED")).isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        QVERIFY2(table.allHeld(), qPrintable(table.text()));
     }
 };
 

@@ -1,19 +1,20 @@
 // Two programs on one desktop: the user sets the program to work, turns to
 // another program with one click and types there, and whatever comes up by
 // itself meanwhile (a run's steps, the box at a failed or refused run's end,
-// the next case of a run cancelled, a print's progress and closing box, the
-// list at a search's end) shows without the keyboard, raises no window of
-// the program over the other one, and asks for attention. Every word typed
-// lands in the other program, the keyboard stays there after each, and no
-// window of the program becomes active or opens a menu until the user comes
-// back; the first that does fails the row there, naming what took it. Keys
-// and clicks go through the X server (xdotool), as a person's do; words are
-// typed at 70 ms a key, and at least one while the run or print goes on.
-// The table of rows is printed at the end.
+// the next case of a run cancelled, a print's closing box, the list at a
+// search's end) is held: the program counts it as shown, but it is not on
+// the screen, takes no keyboard, raises no window of the program over the
+// other one, and the main window asks for attention. Every word typed lands
+// in the other program and the keyboard stays there after each. When the
+// user comes back with one click on the main window, what was held is there
+// with the keyboard, unanswered. Keys and clicks go through the X server
+// (xdotool), as a person's do; words are typed at 70 ms a key, and at least
+// one while the run or print goes on. The first check that fails ends its
+// row there, naming what went wrong; the table of rows is printed at the end.
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -24,36 +25,35 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWindow>
 
 #include <filesystem>
-#include <fstream>
+#include <functional>
 
-#include "crv/common/ui/qt/frm_file_sel.h"
 #include "crv/common/ui/qt/frm_progress.h"
+#include "crv/main/app/qt/frm_main_menu.h"
 #include "crv/main/dialogs/qt/frm_prop_data.h"
-#include "crv/main/dialogs/qt/frm_prop_sel.h"
 #include "desktop_user.h"
 #include "journey_harness.h"
 
 using crv::common::ui::frmProgress;
-using crv::journeys::BoxAnswers;
-using crv::journeys::chooseInBrowser;
+using crv::journeys::AwayRow;
 using crv::journeys::clickMenu;
 using crv::journeys::clickOn;
 using crv::journeys::Journey;
 using crv::journeys::keyboardHolder;
-using crv::journeys::OtherProgram;
 using crv::journeys::saveScreen;
-using crv::journeys::TakenWatch;
-using crv::journeys::Typist;
+using crv::journeys::Table;
 using crv::journeys::xWindowOf;
 using crv::resources::Edition;
 namespace fs = std::filesystem;
 
 namespace {
 
-QStringList table;  // one line a row, printed at the end
+Table& table() {
+    static Table rows(QStringLiteral("What comes by itself while the user types in another program, under ") +
+                      crv::journeys::windowManagerName());
+    return rows;
+}
 
 QString stepText(QWidget* progress) {
     auto* step = progress->findChild<QLabel*>(QStringLiteral("lblMessage1"));
@@ -62,151 +62,73 @@ QString stepText(QWidget* progress) {
     return text.section(QLatin1Char('\n'), -1);
 }
 
-// One row: the program, the other program, the typist, and what the
-// program did while the user was away.
-class Row {
-public:
-    Row(const QString& name, Journey& j, const QString& largest)
-        : name_(name),
-          j_(j),
-          folder_(QString::fromStdString(j.folder())),
-          other_(folder_),
-          typist_(folder_ + QStringLiteral("/typist"), other_) {
-        data_ = j.workspace() + "Data/";
-        fs::copy_file(largest.toStdString(), data_ + "Largest.dat");
-        boxes_.answer(QStringLiteral("will be deleted"), QStringLiteral("OK"));
-    }
-
-    Journey& journey() { return j_; }
-    const std::string& data() const { return data_; }
-    OtherProgram& other() { return other_; }
-    Typist& typist() { return typist_; }
-    BoxAnswers& boxes() { return boxes_; }
-    QMainWindow* main() { return j_.mainWindow(); }
-
-    // The user turns to the other program (with a click, unless they
-    // clicked there already) and types there from now on; what the program
-    // is doing goes on meanwhile (`running`).
-    void leave(bool clickFirst = true, bool running = true) {
-        typist_.setRunning(running);
-        taken_.setUserAway(true);
-        typist_.go(clickFirst);
-        if (!QTest::qWaitFor([this] { return typist_.started(); }, 10000))
-            failures_ << QStringLiteral("the typist did not start");
-    }
-    // Waits for `done` while the user types elsewhere, failing at once when
-    // a window of the program takes the keyboard or opens a menu.
-    bool whileAway(const std::function<bool()>& done, int timeoutMs) {
-        (void)QTest::qWaitFor([&] { return done() || !taken_.taken().isEmpty(); }, timeoutMs);
-        if (!taken_.taken().isEmpty()) {
-            failures_ << QStringLiteral("taken while the user was away: ") + taken_.taken().join(QStringLiteral(", "));
-            return false;
-        }
-        if (!done()) failures_ << QStringLiteral("what was waited for did not come");
-        return true;
-    }
-    // `w` came by itself: it has not the keyboard, stands below the other
-    // program with every window of ours, and asks for attention; the user
-    // types two words more, which land in the other program.
-    void cameQuietly(QWidget* w) {
-        const QString what = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
-        if (!QTest::qWaitForWindowExposed(w)) failures_ << what + QStringLiteral(" never showed");
-        const int typed = int(typist_.words().size());
-        if (!whileAway([&] { return typist_.words().size() >= typed + 2; }, 20000)) return;
-        if (w->isActiveWindow()) failures_ << what + QStringLiteral(" is active");
-        if (const QString holder = keyboardHolder(); holder != other_.window())
-            failures_ << what + QStringLiteral(" came, the keyboard is on ") + holder;
-        if (crv::journeys::windowManagerRuns()) {
-            const QList<quint64> order = crv::journeys::stackingOrder();
-            const auto theirs = order.indexOf(other_.window().toULongLong());
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top != w && top->isVisible() && top->windowHandle() &&
-                    order.indexOf(top->windowHandle()->winId()) > theirs)
-                    failures_ << QString::fromLatin1(top->metaObject()->className()) +
-                                     QStringLiteral(" stands over the other program");
-            QProcess state;
-            state.start(QStringLiteral("xprop"),
-                        {QStringLiteral("-id"), xWindowOf(w), QStringLiteral("_NET_WM_STATE")});
-            state.waitForFinished(5000);
-            if (!state.readAllStandardOutput().contains("DEMANDS_ATTENTION"))
-                failures_ << what + QStringLiteral(" does not ask for attention");
-        }
-        saveScreen(QStringLiteral("two_programs_") + QString(name_).replace(QLatin1Char(' '), QLatin1Char('_')));
-    }
-    // The user comes back with a click on `w` (a button of a box, a window).
-    void comeBack(QWidget* w) {
-        typist_.stop();
-        taken_.setUserAway(false);
-        clickOn(w);
-    }
-
-    void fail(const QString& why) { failures_ << why; }
-
-    // Checks what the user typed, records the row and says whether it held
-    // (the journey ending with `status` 0 among it).
-    bool finish(int wordsWhileRunningAtLeast, int status) {
-        if (status != 0) failures_ << QStringLiteral("the journey ended with %1").arg(status);
-        typist_.stop();
-        const QStringList words = typist_.words();
-        QString typed;
-        for (const QString& w : words) typed += w + QLatin1Char(' ');
-        if (words.size() < 3) failures_ << QStringLiteral("only %1 words typed").arg(words.size());
-        if (const QString landed = other_.text(); landed != typed) {
-            qsizetype same = 0;
-            while (same < landed.size() && same < typed.size() && landed[same] == typed[same]) ++same;
-            failures_ << QStringLiteral(
-                             "not every word landed in the other program: it holds \"%1\" where \"%2\" was typed")
-                             .arg(landed.mid(same, 30), typed.mid(same, 30));
-        }
-        const QStringList holders = typist_.holders();
-        if (holders.filter(other_.window()).size() != holders.size())
-            failures_ << QStringLiteral("the keyboard left the other program after a word: ") +
-                             holders.join(QLatin1Char(','));
-        if (typist_.wordsWhileRunning() < wordsWhileRunningAtLeast)
-            failures_ << QStringLiteral("no word typed while it went on");
-        table << QStringLiteral("%1 | %2 words, %3 while it went on | %4")
-                     .arg(name_, -44)
-                     .arg(words.size())
-                     .arg(typist_.wordsWhileRunning())
-                     .arg(failures_.isEmpty() ? QStringLiteral("held")
-                                              : QStringLiteral("FAILED: ") + failures_.join(QStringLiteral("; ")));
-        return held();
-    }
-    bool held() const { return failures_.isEmpty(); }
-    QString failures() const {
-        QFile log(folder_ + QStringLiteral("/typist/typist.log"));
-        const QString typist =
-            log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(400)) : QString();
-        return failures_.join(QStringLiteral("; ")) +
-               (typist.isEmpty() ? QString() : QStringLiteral("\ntypist: ") + typist);
-    }
-
-private:
-    QString name_;
-    Journey& j_;
-    QString folder_;
-    std::string data_;
-    OtherProgram other_;
-    Typist typist_;
-    BoxAnswers boxes_;
-    TakenWatch taken_;
-    QStringList failures_;
+// A box at a run's end that comes while the user types elsewhere. `setUp`
+// prepares what makes the box come, before the walk, and returns what
+// undoes it afterwards.
+struct HeldBox {
+    const char* row;
+    QStringList menu;
+    QStringList cases;
+    const char* phrase;
+    bool prints;
+    std::function<std::function<void()>(AwayRow&)> setUp;
 };
 
-// Runs the cases through Simulation > Run Simulation, chosen in the file
-// browser; the user turns to the other program once the run's window has
-// the keyboard.
-void startRun(Row& row, const QStringList& cases, std::function<void(QWidget*)> onProgress = {}) {
-    row.journey().whenShown(QStringLiteral("frmFileSel"), [&row, cases](QWidget* w) {
-        QVERIFY(cases.size() == 1 ? chooseInBrowser(w, row.data(), cases.front())
-                                  : crv::journeys::chooseRowsInBrowser(w, cases));
-    });
-    row.journey().whenShown(QStringLiteral("frmProgress"), [&row, onProgress](QWidget* w) {
-        if (onProgress) onProgress(w);
-        QTRY_VERIFY(w->isActiveWindow());
-        row.leave();
-    });
-    QVERIFY(clickMenu(row.main(), {"Simulation", "Run Simulation"}));
+const QList<HeldBox>& heldBoxes() {
+    static const QList<HeldBox> rows{
+        // Another program changes the run's case copy under it.
+        {"a failed run's box",
+         {"Simulation", "Run Simulation"},
+         {"Largest.dat"},
+         AwayRow::kChangedCopy,
+         false,
+         [](AwayRow& row) {
+             row.changeTheCopyDuringTheRun();
+             return std::function<void()>();
+         }},
+        // Another run holds the second case's folder: that case is refused
+        // after the first ran.
+        {"a refused run's box",
+         {"Simulation", "Run Simulation"},
+         {"Largest.dat", "SampleILS.dat"},
+         "is in use by another run",
+         false,
+         [](AwayRow& row) {
+             const QString held = QString::fromStdString(row.journey().workspace() + "Output/SampleILS");
+             QDir().mkpath(held);
+             auto holder = std::make_shared<QProcess>();  // another run's hold on the folder
+             holder->start(QStringLiteral("flock"),
+                           {QStringLiteral("-x"), held, QStringLiteral("sleep"), QStringLiteral("600")});
+             if (!holder->waitForStarted(5000)) row.fail(QStringLiteral("flock did not start"));
+             return std::function<void()>([holder] {
+                 holder->kill();
+                 holder->waitForFinished(5000);
+             });
+         }},
+        // Run, Print Results to a PDF file (the sample case: the largest
+        // one's thousand plots would print for minutes): the box that says
+        // where the pages went.
+        {"Run and Print's closing box",
+         {"Simulation", "Run, Print Results"},
+         {"SampleILS.dat"},
+         "The pages were written to",
+         true,
+         [](AwayRow& row) {
+             const QString pdf = QString::fromStdString(row.journey().folder()) + QStringLiteral("printed.pdf");
+             row.journey().whenShown(QStringLiteral("QPrintDialog"), [&row, pdf](QWidget* dialog) {
+                 auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                 if (!file) {
+                     row.fail(QStringLiteral("the print dialog has no file name"));
+                     return;
+                 }
+                 crv::journeys::typeInto(file, pdf);
+                 if (!crv::journeys::clickButton(dialog, QStringLiteral("Print")))
+                     row.fail(QStringLiteral("the print dialog has no Print button"));
+             });
+             return std::function<void()>();
+         }},
+    };
+    return rows;
 }
 
 }  // namespace
@@ -225,24 +147,18 @@ private slots:
         // A run of the largest case and the printing of its plots take
         // longer than a journey usually may.
         if (qEnvironmentVariableIntValue("CRV_JOURNEY_SECONDS") < 600) qputenv("CRV_JOURNEY_SECONDS", "600");
-        QProcess make;
-        make.start(QStringLiteral(CRV_BIN_DIR "crv_bench"),
-                   {QStringLiteral("make"), made_.path() + QStringLiteral("/largest"), QStringLiteral("largest")});
-        QVERIFY(make.waitForFinished(120000) && make.exitCode() == 0);
-        largest_ = made_.path() + QStringLiteral("/largest/Rfi.plt");
+        largest_ = crv::journeys::makeLargestCase(made_.path());
+        QVERIFY2(!largest_.isEmpty(), "crv_bench could not make the largest case");
     }
 
-    void cleanupTestCase() {
-        qInfo("%s: what comes by itself while the user types in another program\n%s",
-              crv::journeys::windowManagerRuns() ? "with a window manager" : "without a window manager",
-              qPrintable(table.join(QLatin1Char('\n'))));
-    }
+    void cleanupTestCase() { table().print(); }
 
     // The run's steps while the user types elsewhere, then the File menu on
-    // Display Results when they come back, once.
+    // Display Results when they come back: once, and not again on a second
+    // return.
     void aRunGoesOnWhileTheUserTypesElsewhere() {
         Journey j(Edition::Scientific);
-        Row row(QStringLiteral("a run's steps"), j, largest_);
+        AwayRow row(table(), QStringLiteral("a run's steps"), j, largest_);
         QStringList stepsWhileAway;
         QTimer watch;
         QPointer<QWidget> progress;
@@ -251,29 +167,65 @@ private slots:
             if (const QString step = stepText(progress); !stepsWhileAway.contains(step)) stepsWhileAway << step;
         });
         watch.start(20);
-        bool menuOnce = false;
+        auto* main = qobject_cast<crv::main::qt::frmMainMenu*>(j.mainWindow());
+        QVERIFY(main);
         const int status = j.run([&] {
-            startRun(row, {QStringLiteral("Largest.dat")}, [&](QWidget* w) { progress = w; });
+            row.startRun({QStringLiteral("Largest.dat")},
+                         {QStringLiteral("Simulation"), QStringLiteral("Run Simulation")},
+                         [&](QWidget* w) { progress = w; });
             // (The run goes on inside this wait, as the click starts it.)
-            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000)) return;
+            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000,
+                               QStringLiteral("the run's end")))
+                return;
             row.typist().setRunning(false);
+            if (stepsWhileAway.size() < 2) {
+                row.fail(QStringLiteral("%1 step texts while the user was away").arg(stepsWhileAway.size()));
+                return;
+            }
             const int typed = int(row.typist().words().size());
-            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000)) return;
+            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000,
+                               QStringLiteral("two words more")))
+                return;
             saveScreen(QStringLiteral("two_programs_typing_done"));
-            // Back in the program: the File menu opens on Display Results.
-            row.comeBack(row.main()->statusBar());
-            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            // Back in the program: the File menu opens on Display Results,
+            // once, and stays open past what brought the user back.
+            row.comeBack(main->statusBar());
+            if (!j.waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 10000)) {
+                row.fail(QStringLiteral("the File menu did not open when the user came back"));
+                return;
+            }
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            menuOnce = menu->activeAction() && menu->activeAction()->objectName() == QLatin1String("mnuFileResults");
+            if (!menu->activeAction() || menu->activeAction()->objectName() != QLatin1String("mnuFileResults")) {
+                row.fail(QStringLiteral("the File menu did not open on Display Results"));
+                return;
+            }
+            if (!crv::journeys::afterTheServer(main) || main->resultsMenuOpenings() != 1 || !menu->isVisible()) {
+                row.fail(QStringLiteral("on one return the File menu opened %1 times and is %2")
+                             .arg(main->resultsMenuOpenings())
+                             .arg(menu->isVisible() ? QStringLiteral("open") : QStringLiteral("closed")));
+                return;
+            }
             saveScreen(QStringLiteral("two_programs_back_in_the_program"));
             menu->close();
-            j.mainWindow()->close();
+            // Away once more, and back: nothing opens.
+            if (!row.other().turnTo()) {
+                row.fail(QStringLiteral("the other program did not get the keyboard a second time"));
+                return;
+            }
+            clickOn(main->statusBar());
+            if (!j.waitUntil([&] { return keyboardHolder() == xWindowOf(main); }, 5000) ||
+                !crv::journeys::afterTheServer(main)) {
+                row.fail(QStringLiteral("the user could not come back a second time"));
+                return;
+            }
+            if (main->resultsMenuOpenings() != 1 || QApplication::activePopupWidget()) {
+                row.fail(QStringLiteral("a second return opened the File menu again"));
+                return;
+            }
+            main->close();
         });
         watch.stop();
-        if (stepsWhileAway.size() < 2)
-            row.fail(QStringLiteral("%1 step texts while the user was away").arg(stepsWhileAway.size()));
-        if (!menuOnce) row.fail(QStringLiteral("the File menu did not open on Display Results"));
-        QVERIFY2(row.finish(1, status), qPrintable(row.failures()));
+        if (!row.finish(1, status)) return;
         // The run itself ended whole.
         QVERIFY(!fs::exists(j.workspace() + "Output/Rfi.unfinished"));
         QVERIFY(fs::exists(j.workspace() + "Output/Rfi.txt"));
@@ -283,182 +235,142 @@ private slots:
     // that had the keyboard closed): the user points at the other program
     // and types there while the run's steps come.
     void theKeyboardFollowingThePointer() {
-        if (crv::journeys::windowManagerRuns() || qgetenv("CRV_WINDOW_MANAGER") == "twm")
-            QSKIP("the keyboard follows the pointer where no window manager runs");
+        if (crv::journeys::windowManagerRuns()) QSKIP("the keyboard follows the pointer where no window manager runs");
         Journey j(Edition::Scientific);
-        Row row(QStringLiteral("steps, the keyboard following the pointer"), j, largest_);
+        AwayRow row(table(), QStringLiteral("steps, the keyboard following the pointer"), j, largest_);
         const int status = j.run([&] {
-            row.journey().whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                QVERIFY(chooseInBrowser(w, row.data(), QStringLiteral("Largest.dat")));
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
+                if (!crv::journeys::chooseInBrowser(w, row.data(), QStringLiteral("Largest.dat")))
+                    row.fail(QStringLiteral("the browser did not offer Largest.dat"));
             });
-            row.journey().whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
-                QTRY_VERIFY(w->isActiveWindow());
+            j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
+                if (!j.waitUntil([w] { return w->isActiveWindow(); }, 5000)) {
+                    row.fail(QStringLiteral("the progress window of the run the user started is not active"));
+                    return;
+                }
                 crv::journeys::pointAt(row.other().box());
                 crv::journeys::keyboardFollowsPointer();
                 row.leave(false);
             });
-            QVERIFY(clickMenu(row.main(), {"Simulation", "Run Simulation"}));
-            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000)) return;
+            if (!clickMenu(row.main(), {"Simulation", "Run Simulation"})) {
+                row.fail(QStringLiteral("Simulation > Run Simulation could not be clicked"));
+                return;
+            }
+            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000,
+                               QStringLiteral("the run's end")))
+                return;
             row.typist().setRunning(false);
             const int typed = int(row.typist().words().size());
-            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000)) return;
+            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000,
+                               QStringLiteral("two words more")))
+                return;
             row.comeBack(row.main()->statusBar());
-            QTRY_VERIFY(QApplication::activePopupWidget());  // the File menu, now that the user is back
+            // The File menu, now that the user is back.
+            if (!j.waitUntil([] { return QApplication::activePopupWidget(); }, 10000)) {
+                row.fail(QStringLiteral("the File menu did not open when the user came back"));
+                return;
+            }
             QApplication::activePopupWidget()->close();
             j.mainWindow()->close();
         });
-        QVERIFY2(row.finish(1, status), qPrintable(row.failures()));
+        row.finish(1, status);
     }
 
-    // The box at the end of a run whose case copy another program changed.
-    void aFailedRunsBoxComesQuietly() {
-        Journey j(Edition::Scientific);
-        Row row(QStringLiteral("a failed run's box"), j, largest_);
-        const std::string copy = j.workspace() + "Output/Rfi.plt";
-        QTimer edit;
-        QObject::connect(&edit, &QTimer::timeout, qApp, [&] {
-            // Once the grid is made, another program appends to the copy.
-            if (row.typist().started() && fs::exists(j.workspace() + "Output/Rcvr_Loc.plx")) {
-                std::ofstream(copy, std::ios::app) << " another case\r\n";
-                edit.stop();
-            }
-        });
-        edit.start(20);
-        const int status = j.run([&] {
-            row.boxes().expect(QStringLiteral("was replaced or changed"), [&](QMessageBox* box) {
-                row.typist().setRunning(false);
-                row.cameQuietly(box);
-                row.comeBack(crv::journeys::buttonIn(box, QStringLiteral("OK")));
-            });
-            startRun(row, {QStringLiteral("Largest.dat")});
-            QTRY_VERIFY_WITH_TIMEOUT(row.typist().started() && !frmProgress::inUse() &&
-                                         !QApplication::activeModalWidget() && j.mainWindow()->isVisible(),
-                                     300000);
-            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
-            j.mainWindow()->close();
-        });
-        QVERIFY2(row.finish(1, status), qPrintable(row.failures()));
+    // The boxes at a run's end while the user types elsewhere: held, then
+    // there with the keyboard when the user comes back with one click.
+    void aBoxComesHeld_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < heldBoxes().size(); ++i) QTest::newRow(heldBoxes()[i].row) << i;
     }
-
-    // The box of a run refused because another run holds its folder, after
-    // the case before it ran.
-    void aRefusedRunsBoxComesQuietly() {
+    void aBoxComesHeld() {
+        QFETCH(int, index);
+        const HeldBox& box = heldBoxes()[index];
+        if (box.prints && !QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is installed: the print dialog offers it, not a PDF file");
         Journey j(Edition::Scientific);
-        Row row(QStringLiteral("a refused run's box"), j, largest_);
-        const QString held = QString::fromStdString(j.workspace() + "Output/SampleILS");
-        QVERIFY(QDir().mkpath(held));
-        QProcess holder;  // another run's hold on the folder
-        holder.start(QStringLiteral("flock"),
-                     {QStringLiteral("-x"), held, QStringLiteral("sleep"), QStringLiteral("600")});
-        QVERIFY(holder.waitForStarted(5000));
-        const int status = j.run([&] {
-            row.boxes().expect(QStringLiteral("is in use by another run"), [&](QMessageBox* box) {
-                row.typist().setRunning(false);
-                row.cameQuietly(box);
-                row.comeBack(crv::journeys::buttonIn(box, QStringLiteral("OK")));
-            });
-            startRun(row, {QStringLiteral("Largest.dat"), QStringLiteral("SampleILS.dat")});
-            QTRY_VERIFY_WITH_TIMEOUT(row.typist().started() && !frmProgress::inUse() &&
-                                         !QApplication::activeModalWidget() && j.mainWindow()->isVisible(),
-                                     300000);
-            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
-            j.mainWindow()->close();
-        });
-        holder.kill();
-        holder.waitForFinished(5000);
-        QVERIFY2(row.finish(1, status), qPrintable(row.failures()));
+        AwayRow row(table(), QString::fromLatin1(box.row), j, largest_);
+        const std::function<void()> undo = box.setUp(row);
+        const int status = row.runToAHeldBox(box.cases, box.menu, QString::fromLatin1(box.phrase));
+        if (undo) undo();
+        row.finish(1, status);
     }
 
     // Cancel on the first of two cases, then the user turns away: the
-    // second case's run comes by itself and goes on quietly.
-    void theNextCaseAfterACancelGoesOnQuietly() {
+    // second case's run comes by itself and goes on held.
+    void theNextCaseAfterACancelGoesOnHeld() {
         Journey j(Edition::Scientific);
-        Row row(QStringLiteral("the next case after a cancelled run"), j, largest_);
+        AwayRow row(table(), QStringLiteral("the next case after a cancelled run"), j, largest_);
         fs::copy_file(row.data() + "Largest.dat", row.data() + "Largest2.dat");
         int shows = 0;
         const int status = j.run([&] {
-            row.journey().whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                QVERIFY(crv::journeys::chooseRowsInBrowser(
-                    w, {QStringLiteral("Largest.dat"), QStringLiteral("Largest2.dat")}));
+            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
+                if (!crv::journeys::chooseRowsInBrowser(
+                        w, {QStringLiteral("Largest.dat"), QStringLiteral("Largest2.dat")}))
+                    row.fail(QStringLiteral("the browser did not offer both cases"));
             });
             j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
                 ++shows;
-                QTRY_VERIFY(w->isActiveWindow());
                 // The user cancels the first case, sees the main window back,
                 // then turns away.
-                clickOn(static_cast<frmProgress*>(w)->cancelButton());
-                QTRY_VERIFY(static_cast<frmProgress*>(w)->Canceled());
-                QTRY_VERIFY(row.main()->isActiveWindow());
-                QTRY_COMPARE(keyboardHolder(), xWindowOf(row.main()));
+                auto* progress = static_cast<frmProgress*>(w);
+                if (!j.waitUntil([w] { return w->isActiveWindow(); }, 5000)) {
+                    row.fail(QStringLiteral("the progress window of the run the user started is not active"));
+                    return;
+                }
+                clickOn(progress->cancelButton());
+                if (!j.waitUntil(
+                        [&] {
+                            return progress->Canceled() && row.main()->isActiveWindow() &&
+                                   keyboardHolder() == xWindowOf(row.main());
+                        },
+                        5000)) {
+                    row.fail(QStringLiteral("Cancel did not bring the main window back with the keyboard"));
+                    return;
+                }
                 row.leave();
                 j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* again) {
                     ++shows;
-                    row.cameQuietly(again);
+                    row.held(again);
                 });
             });
-            QVERIFY(clickMenu(row.main(), {"Simulation", "Run Simulation"}));
-            if (!row.whileAway([&] { return shows == 2 && !frmProgress::inUse(); }, 300000)) return;
+            if (!clickMenu(row.main(), {"Simulation", "Run Simulation"})) {
+                row.fail(QStringLiteral("Simulation > Run Simulation could not be clicked"));
+                return;
+            }
+            if (!row.whileAway([&] { return shows == 2 && !frmProgress::inUse(); }, 300000,
+                               QStringLiteral("the second case's end")))
+                return;
             row.typist().setRunning(false);
             row.comeBack(row.main()->statusBar());
-            QTRY_VERIFY(QApplication::activePopupWidget());  // the File menu, now that the user is back
+            // The File menu, now that the user is back.
+            if (!j.waitUntil([] { return QApplication::activePopupWidget(); }, 10000)) {
+                row.fail(QStringLiteral("the File menu did not open when the user came back"));
+                return;
+            }
             QApplication::activePopupWidget()->close();
             j.mainWindow()->close();
         });
-        QVERIFY2(row.finish(1, status), qPrintable(row.failures()));
+        if (!row.finish(1, status)) return;
         // One case was cancelled and the other ran to its end.
         const bool first = fs::exists(j.workspace() + "Output/Largest/Rfi.txt"),
                    second = fs::exists(j.workspace() + "Output/Largest2/Rfi.txt");
         QVERIFY2(first != second, first ? "both ran to their end" : "neither ran to its end");
     }
 
-    // Run, Print Results to a PDF file: the run, the printing and the box
-    // that says where the pages went.
-    void runAndPrintToItsClosingBox() {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty())
-            QSKIP("a printer is installed: the print dialog offers it, not a PDF file");
-        Journey j(Edition::Scientific);
-        Row row(QStringLiteral("Run, Print Results to its closing box"), j, largest_);
-        // The sample case: the largest one's thousand plots would print for minutes.
-        const QString pdf = QString::fromStdString(j.folder()) + QStringLiteral("printed.pdf");
-        const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"),
-                        [&](QWidget* w) { QVERIFY(chooseInBrowser(w, row.data(), QStringLiteral("SampleILS.dat"))); });
-            j.whenShown(QStringLiteral("QPrintDialog"), [&](QWidget* dialog) {
-                auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-                QVERIFY(file);
-                crv::journeys::typeInto(file, pdf);
-                QVERIFY(crv::journeys::clickButton(dialog, QStringLiteral("Print")));
-            });
-            j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
-                QTRY_VERIFY(w->isActiveWindow());
-                row.leave();
-            });
-            row.boxes().expect(QStringLiteral("The pages were written to"), [&](QMessageBox* box) {
-                row.typist().setRunning(false);
-                row.cameQuietly(box);
-                row.comeBack(crv::journeys::buttonIn(box, QStringLiteral("OK")));
-            });
-            QVERIFY(clickMenu(row.main(), {"Simulation", "Run, Print Results"}));
-            QTRY_VERIFY_WITH_TIMEOUT(!row.held() || (!frmProgress::inUse() && !QApplication::activeModalWidget() &&
-                                                     row.typist().words().size() > 2 && QFile::exists(pdf)),
-                                     400000);
-            QTRY_VERIFY_WITH_TIMEOUT(j.mainWindow()->isVisible() && !QApplication::activeModalWidget(), 30000);
-            j.mainWindow()->close();
-        });
-        QVERIFY2(row.finish(1, status), qPrintable(row.failures()));
-    }
-
     // The proponent list at the end of the FM search: the user clicks OK in
     // Proponent Data and turns at once to the other program.
-    void aSearchsEndComesQuietly() {
+    void aSearchsEndComesHeld() {
         Journey j(Edition::Scientific);
-        Row row(QStringLiteral("the list at a search's end"), j, largest_);
+        AwayRow row(table(), QStringLiteral("the list at a search's end"), j, largest_);
         const int status = j.run([&] {
             j.whenShown(QStringLiteral("frmPropData"), [&](QWidget* w) {
                 auto* f = static_cast<crv::main::qt::frmPropData*>(w);
                 crv::journeys::typeInto(f->edit(crv::main::ProponentEntryModel::Latitude), QStringLiteral("N391815"));
                 crv::journeys::typeInto(f->edit(crv::main::ProponentEntryModel::Longitude), QStringLiteral("W0774111"));
-                QTRY_COMPARE_WITH_TIMEOUT(keyboardHolder(), xWindowOf(w), 5000);
+                if (!j.waitUntil([&] { return keyboardHolder() == xWindowOf(w); }, 5000)) {
+                    row.fail(QStringLiteral("Proponent Data does not hold the keyboard"));
+                    return;
+                }
                 // A click on OK, and one in the other program: both made
                 // before the program reads either.
                 const QPoint ok = f->okButton()->mapToGlobal(f->okButton()->rect().center());
@@ -470,14 +382,19 @@ private slots:
                 row.leave(false, false);
             });
             j.whenShown(QStringLiteral("frmPropSel"), [&](QWidget* w) {
-                row.cameQuietly(w);
-                row.comeBack(crv::journeys::buttonIn(w, QStringLiteral("Cancel")));
+                if (row.held(w)) row.backTo(w, QStringLiteral("Cancel"));
             });
-            QVERIFY(clickMenu(row.main(), {"File", "New Proponent"}));
-            QTRY_VERIFY_WITH_TIMEOUT(j.pendingSteps() == 0 && !QApplication::activeModalWidget(), 60000);
+            if (!clickMenu(row.main(), {"File", "New Proponent"})) {
+                row.fail(QStringLiteral("File > New Proponent could not be clicked"));
+                return;
+            }
+            if (!j.waitUntil([&] { return j.pendingSteps() == 0 && !QApplication::activeModalWidget(); }, 60000)) {
+                if (!j.stopped()) row.fail(QStringLiteral("the list did not come, or did not go after Cancel"));
+                return;
+            }
             j.mainWindow()->close();
         });
-        QVERIFY2(row.finish(0, status), qPrintable(row.failures()));
+        row.finish(0, status);
     }
 };
 

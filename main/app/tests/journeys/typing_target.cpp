@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // Takes the keys that reach the window itself, none of its boxes having the
@@ -21,6 +22,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A click asks for the keyboard each time, also when this program
+        // believes it has it still (Qt asks only when it believes not): one
+        // focus change it did not take in, and without a window manager
+        // nobody else would give it the keyboard back.
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType())
+            static_cast<QWindow*>(watched)->requestActivate();
         if (event->type() != QEvent::KeyPress || watched == box_ || box_->hasFocus()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace)
@@ -55,6 +62,8 @@ int main(int argc, char** argv) {
     });
     KeysToTheBox keys(box);
     window.installEventFilter(&keys);
+    window.winId();
+    window.windowHandle()->installEventFilter(&keys);
     window.move(40, 40);
     window.show();
     return app.exec();
