@@ -109,7 +109,10 @@ public:
         // have reached the program as a leave from a window on the screen
         // before any event stamped after it.
         const ServerTime time = windowsMovedSinceAct_ ? laterOf(act, ws().latestTime()) : act;
-        if (window->windowHandle()) ws().activate(window->windowHandle(), time);
+        // (No time known yet: the program's first window, which the window
+        // manager gives the keyboard as it maps it.)
+        if (time == 0 || !window->windowHandle()) return true;
+        ws().activate(window->windowHandle(), time);
         // A window manager's grant to a window of ours shown for a moment (a
         // page's progress) may arrive after the grant to this one: Qt then
         // believes the window that went holds the keyboard, or the keyboard
@@ -280,20 +283,14 @@ KeyboardRule& rule() {
 // A window that shows while the user is here shows as usual and gets the
 // keyboard; one that shows while they are in another program is held.
 void KeyboardRule::shown(QWidget* w) {
-    // The program's first window is the one the user started it for.
     if (w == releasing_) return;
     // A window that shows while the program has none on the screen is the
     // one the user started it for (or the program would have nothing the
     // user could come back to).
     const bool first = !nextWindow(w);
-    if (!ruling() || first) {
-        unhold(w);
-        remember(w);
-        return;
-    }
-    bool here = presence_.here();
+    bool here = !ruling() || first || presence_.here();
     bool undecided = false;
-    if (here && !ws().keyboardIsOurs()) {
+    if (here && ruling() && !first && !ws().keyboardIsOurs()) {
         // The one question says the keyboard is in another program. Just
         // after the program hid the window that had it, that may be the
         // window manager's choice and not the user's: what the program has
@@ -425,7 +422,7 @@ void KeyboardRule::pointerLeft(QWindow* window, ServerTime time) {
         w, this,
         [this, time] {
             if (pointerIn_ && pointerIn_->isVisible()) return;
-            if (ws().windowManagerRuns() || ws().keyboardFollowsPointer()) return;
+            if (ws().windowManagerRuns() || ws().keyboardFollowsPointer() || !ws().keyboardIsOurs()) return;
             ws().followPointer(time);
         },
         false);
