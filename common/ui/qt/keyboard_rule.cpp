@@ -283,7 +283,6 @@ KeyboardRule& rule() {
 // A window that shows while the user is here shows as usual and gets the
 // keyboard; one that shows while they are in another program is held.
 void KeyboardRule::shown(QWidget* w) {
-    if (w == releasing_) return;
     // A window that shows while the program has none on the screen is the
     // one the user started it for (or the program would have nothing the
     // user could come back to).
@@ -372,7 +371,12 @@ void KeyboardRule::releaseHeld() {
         remember(w);
         // Qt counted the window as shown all along; now it goes on the screen
         // (Qt tells the window it shows once more: it stays shown then).
+        // Qt tells the window it shows once more as it goes on the screen;
+        // it showed once already, for whatever watches it: the rule's filter,
+        // put first, keeps that from everyone.
         releasing_ = w;
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
         if (QWindow* handle = w->windowHandle()) handle->setVisible(true);
         releasing_ = nullptr;
         last = w;
@@ -409,8 +413,8 @@ void KeyboardRule::handOn(const QWidget* gone) {
 }
 
 // Without a window manager the keyboard follows the pointer: once the
-// pointer has left the program's windows for another program's, the
-// keyboard goes where it is (the focus back on PointerRoot), not left fixed
+// pointer has left the program's windows for another program's (not for the
+// bare desktop, as under a window that went), the keyboard goes where it is (the focus back on PointerRoot), not left fixed
 // on the window the program gave it to. Whether it came into another window
 // of ours meanwhile is known once everything the server sent up to the leave
 // has been read: a mark goes through the server first.
@@ -422,7 +426,9 @@ void KeyboardRule::pointerLeft(QWindow* window, ServerTime time) {
         w, this,
         [this, time] {
             if (pointerIn_ && pointerIn_->isVisible()) return;
-            if (ws().windowManagerRuns() || ws().keyboardFollowsPointer() || !ws().keyboardIsOurs()) return;
+            if (ws().windowManagerRuns() || ws().keyboardFollowsPointer() || !ws().keyboardIsOurs() ||
+                !ws().pointerOverAnotherProgram())
+                return;
             ws().followPointer(time);
         },
         false);
@@ -475,6 +481,7 @@ bool KeyboardRule::eventFilter(QObject* watched, QEvent* event) {
     if (!isRuledWindow(w)) return false;
     switch (type) {
         case QEvent::Show:
+            if (w == releasing_) return true;
             // Before the window is put on the screen.
             if (!event->spontaneous()) shown(w);
             break;

@@ -61,6 +61,9 @@ public:
     // manager), and whether the pointer is over `window` then.
     virtual bool keyboardFollowsPointer() = 0;
     virtual bool pointerIsOver(QWindow* window) = 0;
+    // Whether the pointer is over a window of another program (not one of
+    // ours, not the bare desktop).
+    virtual bool pointerOverAnotherProgram() = 0;
     // Whether the keys typed now reach no window at all: the focus on none,
     // on a window no longer on the screen, or following the pointer over
     // the bare desktop.

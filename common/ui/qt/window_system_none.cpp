@@ -14,6 +14,7 @@ public:
     bool keyboardIsOurs() override { return true; }
     bool keyboardFollowsPointer() override { return false; }
     bool pointerIsOver(QWindow*) override { return false; }
+    bool pointerOverAnotherProgram() override { return false; }
     bool keyboardOnNothing() override { return false; }
     bool windowManagerRuns() override { return false; }
     void activate(QWindow*, ServerTime) override {}

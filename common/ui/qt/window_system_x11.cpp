@@ -165,6 +165,12 @@ public:
         return under != XCB_WINDOW_NONE && under == topLevelOf(static_cast<xcb_window_t>(window->winId()));
     }
 
+    bool pointerOverAnotherProgram() override {
+        if (!c_) return false;
+        const xcb_window_t under = windowUnderPointer();
+        return under != XCB_WINDOW_NONE && !holdsOurs(under);
+    }
+
     // A window manager puts each window it manages in a frame of its own:
     // a shown window of ours whose parent is not the root window is framed.
     bool windowManagerRuns() override {
