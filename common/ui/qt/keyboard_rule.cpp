@@ -256,6 +256,7 @@ private:
     std::vector<QPointer<QWidget>> held_;     // shown by themselves while the user was away, oldest first
     QPointer<QWindow> pointerIn_;             // the window the pointer last came into
     QPointer<QWindow> keyboardIn_;            // the window the keyboard last came to, while there
+    QPointer<QWindow> attention_;             // the window asking for attention while others are held
     QWidget* releasing_ = nullptr;            // a held window going on the screen now
     bool windowsMovedSinceAct_ = false;       // the program showed or hid a window since the user's last act
     int deciding_ = 0;                        // marks out to tell the window manager's moves from the user's
@@ -340,14 +341,10 @@ void KeyboardRule::hold(QWidget* w) {
     w->setProperty("_crv_held", true);
     w->setAttribute(Qt::WA_DontShowOnScreen, true);
     held_.emplace_back(w);
-    if (QWidget* back = nextWindow(w)) {
-        QPointer<QWidget> guard(back);
-        QMetaObject::invokeMethod(
-            this,
-            [guard] {
-                if (guard && guard->isVisible()) QApplication::alert(guard);
-            },
-            Qt::QueuedConnection);
+    if (QWidget* back = nextWindow(w); back && back->windowHandle()) {
+        if (attention_ && attention_ != back->windowHandle()) ws().askForAttention(attention_, false);
+        attention_ = back->windowHandle();
+        ws().askForAttention(attention_, true);
     }
 }
 
@@ -363,6 +360,7 @@ void KeyboardRule::unhold(QWidget* w) {
 // came, and the last of them (or the modal one) gets the keyboard.
 void KeyboardRule::releaseHeld() {
     if (!presence_.here()) return;
+    if (attention_) ws().askForAttention(std::exchange(attention_, nullptr), false);
     const auto held = std::exchange(held_, {});
     QWidget* last = nullptr;
     for (const QPointer<QWidget>& w : held) {

@@ -75,6 +75,9 @@ public:
     // act that asked for it: a later act of the user (a click into another
     // program) wins, and the window manager decides.
     virtual void activate(QWindow* window, ServerTime actTime) = 0;
+    // Sets or clears the attention hint of `window`: the urgency hint every
+    // window manager reads, and the desktop's demands-attention state.
+    virtual void askForAttention(QWindow* window, bool on) = 0;
     // Gives `window` the keyboard directly, as of `time`: only where it is on
     // nothing (see keyboardOnNothing), so no decision of the window manager's
     // or the user's is undone.

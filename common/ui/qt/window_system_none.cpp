@@ -18,6 +18,7 @@ public:
     bool keyboardOnNothing() override { return false; }
     bool windowManagerRuns() override { return false; }
     void activate(QWindow*, ServerTime) override {}
+    void askForAttention(QWindow*, bool) override {}
     void focusFromNothing(QWindow*, ServerTime) override {}
     void tellQtOfKeyboard(QWindow*) override {}
     void followPointer(ServerTime) override {}

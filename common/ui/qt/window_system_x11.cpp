@@ -48,6 +48,8 @@ public:
         deleteWindow_ = atom("WM_DELETE_WINDOW");
         activeWindow_ = atom("_NET_ACTIVE_WINDOW");
         supported_ = atom("_NET_SUPPORTED");
+        netWmState_ = atom("_NET_WM_STATE");
+        demandsAttention_ = atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     }
 
     bool present() const override { return c_ != nullptr; }
@@ -136,6 +138,38 @@ public:
         Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, focus), nullptr));
         return !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE;
+    }
+
+    void askForAttention(QWindow* window, bool on) override {
+        if (!c_ || !window || !window->handle()) return;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        // WM_HINTS: nine 32-bit fields, the first the flags; bit 8 is the
+        // urgency hint.
+        constexpr std::uint32_t kUrgency = 1u << 8;
+        std::uint32_t hints[9] = {};
+        {
+            Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
+            if (reply && reply->format == 32)
+                std::memcpy(hints, xcb_get_property_value(reply.p),
+                            std::min<std::size_t>(sizeof hints,
+                                                  static_cast<std::size_t>(xcb_get_property_value_length(reply.p))));
+        }
+        hints[0] = on ? (hints[0] | kUrgency) : (hints[0] & ~kUrgency);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        if (netWmState_ != XCB_ATOM_NONE && demandsAttention_ != XCB_ATOM_NONE) {
+            xcb_client_message_event_t m{};
+            m.response_type = XCB_CLIENT_MESSAGE;
+            m.format = 32;
+            m.window = id;
+            m.type = netWmState_;
+            m.data.data32[0] = on ? 1 : 0;  // add, remove
+            m.data.data32[1] = demandsAttention_;
+            m.data.data32[3] = 1;  // asked by an application
+            xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&m));
+        }
+        xcb_flush(c_);
     }
 
     void focusFromNothing(QWindow* window, ServerTime time) override {
@@ -395,6 +429,8 @@ private:
     xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
     xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
     xcb_atom_t supported_ = XCB_ATOM_NONE;
+    xcb_atom_t netWmState_ = XCB_ATOM_NONE;
+    xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     ServerTime latest_ = 0;
     std::set<xcb_window_t> mapped_;                // the program's windows on the screen, as the server last said
     xcb_window_t pendingFocus_ = XCB_WINDOW_NONE;  // to get the keyboard once it is on the screen

@@ -480,13 +480,15 @@ bool AwayRow::held(QWidget* w) {
                 if (top->isVisible() && top->isWindow() && xWindowOf(top) == window)
                     failures << QString::fromLatin1(top->metaObject()->className()).section(QStringLiteral("::"), -1) +
                                     QStringLiteral(" stands over the other program");
-    // The window the user was in last asks for attention: in its state where
-    // the window manager keeps one, else by the urgency hint.
+    // The window the user was in last asks for attention: by the urgency
+    // hint every window manager reads, and in its state where the window
+    // manager keeps one. (metacity keeps the state off a window that nothing
+    // covers: its own choice; the hint still asks.)
     const QString mainWindow = xWindowOf(main());
-    if (windowManagerAnnounced() && !demandsAttention(mainWindow))
-        failures << QStringLiteral("the main window does not ask for attention (_NET_WM_STATE)");
-    else if (!windowManagerAnnounced() && windowManagerRuns() && !urgent(mainWindow))
+    if (windowManagerRuns() && !urgent(mainWindow))
         failures << QStringLiteral("the main window does not ask for attention (no urgency hint)");
+    else if (windowManagerAnnounced() && qgetenv("CRV_WINDOW_MANAGER") != "metacity" && !demandsAttention(mainWindow))
+        failures << QStringLiteral("the main window does not ask for attention (_NET_WM_STATE)");
     saveScreen(QStringLiteral("away_") + QString(name_).replace(QLatin1Char(' '), QLatin1Char('_')));
     return failures.isEmpty() || fail(failures.join(QStringLiteral("; ")));
 }
