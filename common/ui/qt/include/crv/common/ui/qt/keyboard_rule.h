@@ -19,9 +19,13 @@
 // keyboard coming to or leaving them, and, as a window is about to show, one
 // question: is the keyboard in this program now? No input of another program
 // is ever asked for. Every request of the program for the keyboard carries
-// the time of the user's act that asked for it, so a later act of the user
-// (a click into another program a moment after an OK) wins, and the window
-// manager decides; nothing forces the keyboard after it did.
+// the time of the user's act that asked for it (where the program's own
+// windows came or went since, the latest time the program knows, which no
+// act of the user's elsewhere can have passed unseen), never the server's
+// "current time", so a later act of the user (a click into another program a
+// moment after an OK) wins, and the window manager decides. Nothing forces
+// the keyboard afterwards; only a keyboard left on no window at all is set on
+// the window a moment later.
 //
 // The rule asks the window system through one small interface
 // (window_system.h): on X its X side, built with CRV_X11; elsewhere, and in
