@@ -101,13 +101,14 @@ public:
         const ServerTime act = presence_.lastAct().value_or(ws().latestTime());
         if (!presence_.mayActivate(act)) return false;
         // Where the program itself put windows on or off the screen since
-        // that act, the window manager weighs the request against their
-        // times (Qt stamps a window it maps with the latest time it knows)
-        // and against its own moves of the keyboard, all later than the act
-        // and none of them the user's: the request then carries the latest
-        // time the program knows. A later act of the user elsewhere would
-        // have reached the program as a leave from a window on the screen
-        // before any event stamped after it.
+        // that act, the window manager (or, without one, the server) weighs
+        // the request against the times those came with (Qt stamps a window
+        // it maps, and asks for the keyboard for a modal one, with the latest
+        // time it knows) and against its own moves of the keyboard, all later
+        // than the act and none of them the user's: the request then carries
+        // the latest time the program knows. A later act of the user
+        // elsewhere reaches the program as a leave from a window on the
+        // screen before any event stamped after it.
         const ServerTime time = windowsMovedSinceAct_ ? laterOf(act, ws().latestTime()) : act;
         // (No time known yet: the program's first window, which the window
         // manager gives the keyboard as it maps it.)
@@ -182,8 +183,12 @@ private:
         if (keyboardIn_ == w) keyboardIn_ = nullptr;
         presence_.keyboardLeft(ws().latestTime());
     }
-    void pointerCame(QWindow* window, ServerTime) override {
+    void pointerCame(QWindow* window, ServerTime time) override {
         pointerIn_ = window;
+        // Where the keyboard follows the pointer (no window manager), pointing
+        // at a window of ours gives it the keyboard: the user is back. (The
+        // server reports no focus change for it.)
+        if (!presence_.here() && ws().keyboardFollowsPointer()) presence_.keyboardCame(time);
         changed();
     }
     void pointerLeft(QWindow* window, ServerTime time) override;
@@ -424,9 +429,13 @@ void KeyboardRule::pointerLeft(QWindow* window, ServerTime time) {
         w, this,
         [this, time] {
             if (pointerIn_ && pointerIn_->isVisible()) return;
-            if (ws().windowManagerRuns() || ws().keyboardFollowsPointer() || !ws().keyboardIsOurs() ||
-                !ws().pointerOverAnotherProgram())
+            if (!ws().pointerOverAnotherProgram()) return;
+            // Where the keyboard follows the pointer already, it went with it.
+            if (ws().keyboardFollowsPointer()) {
+                presence_.keyboardLeft(time);
                 return;
+            }
+            if (ws().windowManagerRuns() || !ws().keyboardIsOurs()) return;
             ws().followPointer(time);
         },
         false);

@@ -400,18 +400,25 @@ AwayRow::AwayRow(Table& table, const QString& name, Journey& j, const QString& l
 QMainWindow* AwayRow::main() { return j_.mainWindow(); }
 
 void AwayRow::startRun(const QStringList& cases, const QStringList& menu, std::function<void(QWidget*)> onProgress) {
+    expectRun(cases, std::move(onProgress));
+    if (!clickMenu(main(), menu)) fail(menu.join(QStringLiteral(" > ")) + QStringLiteral(" could not be clicked"));
+}
+
+void AwayRow::expectRun(const QStringList& cases, std::function<void(QWidget*)> onProgress,
+                        std::function<void(QWidget*)> leaving) {
     j_.whenShown(QStringLiteral("frmFileSel"), [this, cases](QWidget* w) {
         if (!(cases.size() == 1 ? chooseInBrowser(w, data_, cases.front()) : chooseRowsInBrowser(w, cases)))
             fail(QStringLiteral("the browser did not offer ") + cases.join(QStringLiteral(", ")));
     });
-    j_.whenShown(QStringLiteral("frmProgress"), [this, onProgress](QWidget* w) {
+    j_.whenShown(QStringLiteral("frmProgress"), [this, onProgress, leaving](QWidget* w) {
         if (onProgress) onProgress(w);
         if (!j_.waitUntil([w] { return w->isActiveWindow(); }, 5000))
             fail(QStringLiteral("the progress window of the run the user started is not active"));
+        else if (leaving)
+            leaving(w);
         else
             leave();
     });
-    if (!clickMenu(main(), menu)) fail(menu.join(QStringLiteral(" > ")) + QStringLiteral(" could not be clicked"));
 }
 
 void AwayRow::changeTheCopyDuringTheRun() {
@@ -537,6 +544,17 @@ QString AwayRow::typedSoFar() const {
     QString typed;
     for (const QString& w : typist_.words()) typed += w + QLatin1Char(' ');
     return typed;
+}
+
+bool AwayRow::runWhileAway() {
+    if (!clickMenu(main(), {QStringLiteral("Simulation"), QStringLiteral("Run Simulation")}))
+        return fail(QStringLiteral("Simulation > Run Simulation could not be clicked"));
+    if (!whileAway([&] { return typist_.started() && !crv::common::ui::frmProgress::inUse(); }, 300000,
+                   QStringLiteral("the run's end")))
+        return false;
+    typist_.setRunning(false);
+    const int typed = int(typist_.words().size());
+    return whileAway([&] { return typist_.words().size() >= typed + 2; }, 20000, QStringLiteral("two words more"));
 }
 
 int AwayRow::runToAHeldBox(const QStringList& cases, const QStringList& menu, const QString& phrase) {

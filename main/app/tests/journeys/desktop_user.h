@@ -253,6 +253,11 @@ public:
     void startRun(const QStringList& cases,
                   const QStringList& menu = {QStringLiteral("Simulation"), QStringLiteral("Run Simulation")},
                   std::function<void(QWidget*)> onProgress = {});
+    // The same steps without the click on the menu: the browser picks the
+    // cases, and once the run's window has the keyboard the user turns away
+    // by `leaving` (by default one click in the other program: leave()).
+    void expectRun(const QStringList& cases, std::function<void(QWidget*)> onProgress = {},
+                   std::function<void(QWidget*)> leaving = {});
     // Another program changes the run's copy of its case once the run has
     // made its grid (and the user is away): the run ends with a box saying
     // so, whose text holds kChangedCopy.
@@ -286,6 +291,12 @@ public:
     // The row fails here: `why`; always false.
     bool fail(const QString& why);
     bool failed() const { return failed_; }
+
+    // Starts the run from Simulation > Run Simulation (the steps for the
+    // browser and the progress window registered before) and waits, while
+    // the user types elsewhere, for the run's end and two words more. False
+    // when the row failed.
+    bool runWhileAway();
 
     // The walk of a row whose run ends with a box while the user types
     // elsewhere: the cases run from `menu`, the box holding `phrase` is held,

@@ -235,18 +235,7 @@ private slots:
                 watch.start(20);
                 row.leave(false);
             });
-            if (!clickMenu(row.main(), {"Simulation", "Run Simulation"})) {
-                row.fail(QStringLiteral("Simulation > Run Simulation could not be clicked"));
-                return;
-            }
-            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000,
-                               QStringLiteral("the run's end")))
-                return;
-            row.typist().setRunning(false);
-            const int typed = int(row.typist().words().size());
-            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000,
-                               QStringLiteral("two words more")))
-                return;
+            if (!row.runWhileAway()) return;
             j.mainWindow()->close();
         });
         watch.stop();
@@ -262,15 +251,7 @@ private slots:
         Journey j(Edition::Scientific);
         AwayRow row(table(), QStringLiteral("the pointer on the other program during a run"), j, largest_);
         const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                if (!crv::journeys::chooseInBrowser(w, row.data(), QStringLiteral("Largest.dat")))
-                    row.fail(QStringLiteral("the browser did not offer Largest.dat"));
-            });
-            j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
-                if (!j.waitUntil([w] { return w->isActiveWindow(); }, 5000)) {
-                    row.fail(QStringLiteral("the progress window of the run the user started is not active"));
-                    return;
-                }
+            row.expectRun({QStringLiteral("Largest.dat")}, {}, [&](QWidget* w) {
                 crv::journeys::pointAt(row.other().box());
                 if (!j.waitUntil([&] { return keyboardHolder() == row.other().window(); }, 5000)) {
                     row.fail(
@@ -280,18 +261,7 @@ private slots:
                 }
                 row.leave(false, true, true);
             });
-            if (!clickMenu(row.main(), {"Simulation", "Run Simulation"})) {
-                row.fail(QStringLiteral("Simulation > Run Simulation could not be clicked"));
-                return;
-            }
-            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000,
-                               QStringLiteral("the run's end")))
-                return;
-            row.typist().setRunning(false);
-            const int typed = int(row.typist().words().size());
-            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000,
-                               QStringLiteral("two words more")))
-                return;
+            if (!row.runWhileAway()) return;
             j.mainWindow()->close();
         });
         // The run ended whole: no Return reached its Cancel.

@@ -239,31 +239,12 @@ private slots:
         Journey j(Edition::Scientific);
         AwayRow row(table(), QStringLiteral("steps, the keyboard following the pointer"), j, largest_);
         const int status = j.run([&] {
-            j.whenShown(QStringLiteral("frmFileSel"), [&](QWidget* w) {
-                if (!crv::journeys::chooseInBrowser(w, row.data(), QStringLiteral("Largest.dat")))
-                    row.fail(QStringLiteral("the browser did not offer Largest.dat"));
-            });
-            j.whenShown(QStringLiteral("frmProgress"), [&](QWidget* w) {
-                if (!j.waitUntil([w] { return w->isActiveWindow(); }, 5000)) {
-                    row.fail(QStringLiteral("the progress window of the run the user started is not active"));
-                    return;
-                }
+            row.expectRun({QStringLiteral("Largest.dat")}, {}, [&](QWidget*) {
                 crv::journeys::pointAt(row.other().box());
                 crv::journeys::keyboardFollowsPointer();
                 row.leave(false);
             });
-            if (!clickMenu(row.main(), {"Simulation", "Run Simulation"})) {
-                row.fail(QStringLiteral("Simulation > Run Simulation could not be clicked"));
-                return;
-            }
-            if (!row.whileAway([&] { return row.typist().started() && !frmProgress::inUse(); }, 300000,
-                               QStringLiteral("the run's end")))
-                return;
-            row.typist().setRunning(false);
-            const int typed = int(row.typist().words().size());
-            if (!row.whileAway([&] { return row.typist().words().size() >= typed + 2; }, 20000,
-                               QStringLiteral("two words more")))
-                return;
+            if (!row.runWhileAway()) return;
             row.comeBack(row.main()->statusBar());
             // The File menu, now that the user is back.
             if (!j.waitUntil([] { return QApplication::activePopupWidget(); }, 10000)) {
