@@ -258,13 +258,16 @@ private:
     std::array<ServerTime, 16> deviceTimes_{};  // the server's times of presses that reached us
     std::size_t nextDeviceTime_ = 0;
     std::vector<QPointer<QWidget>> history_;  // windows the user was in, the last one last
-    std::vector<QPointer<QWidget>> held_;     // shown by themselves while the user was away, oldest first
-    QPointer<QWindow> pointerIn_;             // the window the pointer last came into
-    QPointer<QWindow> keyboardIn_;            // the window the keyboard last came to, while there
-    QPointer<QWindow> attention_;             // the window asking for attention while others are held
-    QWidget* releasing_ = nullptr;            // a held window going on the screen now
-    bool windowsMovedSinceAct_ = false;       // the program showed or hid a window since the user's last act
-    int deciding_ = 0;                        // marks out to tell the window manager's moves from the user's
+    // Windows shown by themselves while the user was away, oldest first, and
+    // the modal ones among them with their keepers.
+    std::vector<QPointer<QWidget>> held_;
+    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<ModalKeeper>>> heldModals_;
+    QPointer<QWindow> pointerIn_;        // the window the pointer last came into
+    QPointer<QWindow> keyboardIn_;       // the window the keyboard last came to, while there
+    QPointer<QWindow> attention_;        // the window asking for attention while others are held
+    QWidget* releasing_ = nullptr;       // a held window going on the screen now
+    bool windowsMovedSinceAct_ = false;  // the program showed or hid a window since the user's last act
+    int deciding_ = 0;                   // marks out to tell the window manager's moves from the user's
     struct Mark {
         std::uint32_t serial;
         QPointer<QObject> context;
@@ -346,6 +349,14 @@ void KeyboardRule::hold(QWidget* w) {
     w->setProperty("_crv_held", true);
     w->setAttribute(Qt::WA_DontShowOnScreen, true);
     held_.emplace_back(w);
+    // A held modal window is kept modal by a filter of its own, not by Qt:
+    // Qt's modality would hand the keyboard round the program's windows as
+    // the held window comes and goes (activating the window it blocked once
+    // it is gone), while the user is in another program.
+    if (QWindow* handle = w->windowHandle(); handle && handle->modality() != Qt::NonModal) {
+        handle->setModality(Qt::NonModal);
+        heldModals_.emplace_back(w, std::make_unique<ModalKeeper>(*w));
+    }
     if (QWidget* back = nextWindow(w); back && back->windowHandle()) {
         if (attention_ && attention_ != back->windowHandle()) ws().askForAttention(attention_, false);
         attention_ = back->windowHandle();
@@ -356,9 +367,15 @@ void KeyboardRule::hold(QWidget* w) {
 void KeyboardRule::unhold(QWidget* w) {
     held_.erase(std::remove_if(held_.begin(), held_.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
                 held_.end());
+    heldModals_.erase(std::remove_if(heldModals_.begin(), heldModals_.end(),
+                                     [w](const auto& kept) { return !kept.first || kept.first == w; }),
+                      heldModals_.end());
     if (!w->property("_crv_held").toBool()) return;
     w->setProperty("_crv_held", QVariant());
     w->setAttribute(Qt::WA_DontShowOnScreen, false);
+    // Modal again in Qt's sense, as it goes on the screen.
+    if (QWindow* handle = w->windowHandle(); handle && handle->modality() != w->windowModality())
+        handle->setModality(w->windowModality());
 }
 
 // The user is back: the held windows come on the screen in the order they

@@ -247,8 +247,17 @@ TakenWatch::TakenWatch() {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
         if (!away_ || !w) return;
         QString name = w->objectName();
+        QWidget* window = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == w) name = QString::fromLatin1(top->metaObject()->className());
+            if (top->windowHandle() == w) {
+                name = QString::fromLatin1(top->metaObject()->className());
+                window = top;
+            }
+        // Qt learns of a focus change a moment after the server made it: a
+        // window the keyboard came to just before the user's click elsewhere
+        // may become Qt's focus window after it. Taken is what the server
+        // holds.
+        if (window && keyboardHolder() != xWindowOf(window)) return;
         taken_ << QStringLiteral("the keyboard: ") + name;
         qWarning("taken while the user was away: %s", qPrintable(taken_.join(QStringLiteral(", "))));
     });
