@@ -99,8 +99,11 @@ private:
 }  // namespace
 
 void whenUserIsIn(QWidget* window, QObject* context, std::function<void()> then) {
-    for (ReturnWait* earlier : context->findChildren<ReturnWait*>(QString(), Qt::FindDirectChildrenOnly))
-        if (earlier->window() == window) delete earlier;
+    // ReturnWait has no meta-object of its own, so it is told apart from the
+    // context's other children by its C++ type, not by qobject_cast.
+    const QObjectList children = context->children();  // a copy: the loop deletes
+    for (QObject* child : children)
+        if (auto* earlier = dynamic_cast<ReturnWait*>(child); earlier && earlier->window() == window) delete earlier;
     new ReturnWait(window, context, std::move(then));
 }
 
