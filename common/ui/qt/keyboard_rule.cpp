@@ -249,6 +249,7 @@ private:
     void handOn(const QWidget* gone);
     bool forwardFromHiddenWindow(QWindow* window, QEvent* event);
     void noteQtInput(QEvent* event);
+    bool filterEvent(QObject* watched, QEvent* event);
 
     static constexpr int kStrandedKeyboardMs = 300;
 
@@ -262,6 +263,7 @@ private:
     // the modal ones among them with their keepers.
     std::vector<QPointer<QWidget>> held_;
     std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<ModalKeeper>>> heldModals_;
+    int filtering_ = 0;  // an event is in the rule's filter (see releaseHeld)
     QPointer<QWindow> pointerIn_;        // the window the pointer last came into
     QPointer<QWindow> keyboardIn_;       // the window the keyboard last came to, while there
     QPointer<QWindow> attention_;        // the window asking for attention while others are held
@@ -355,7 +357,9 @@ void KeyboardRule::hold(QWidget* w) {
     // it is gone), while the user is in another program.
     if (QWindow* handle = w->windowHandle(); handle && handle->modality() != Qt::NonModal) {
         handle->setModality(Qt::NonModal);
-        heldModals_.emplace_back(w, std::make_unique<ModalKeeper>(*w));
+        // (Made while the window's show goes through the application's
+        // filters: the rule hands the keeper its events, see eventFilter.)
+        heldModals_.emplace_back(w, std::make_unique<ModalKeeper>(*w, ModalKeeper::Filtering::ByCaller));
     }
     if (QWidget* back = nextWindow(w); back && back->windowHandle()) {
         if (attention_ && attention_ != back->windowHandle()) ws().askForAttention(attention_, false);
@@ -382,6 +386,15 @@ void KeyboardRule::unhold(QWidget* w) {
 // came, and the last of them (or the modal one) gets the keyboard.
 void KeyboardRule::releaseHeld() {
     if (!presence_.here()) return;
+    // The rule puts its filter first again below: while an event goes
+    // through the application's filters, Qt would skip some of the others
+    // for it (or run one twice). From the rule's own filter, a moment later.
+    if (filtering_ > 0) {
+        if (!held_.empty())
+            QMetaObject::invokeMethod(
+                this, [this] { releaseHeld(); }, Qt::QueuedConnection);
+        return;
+    }
     if (attention_) ws().askForAttention(std::exchange(attention_, nullptr), false);
     const auto held = std::exchange(held_, {});
     QWidget* last = nullptr;
@@ -492,6 +505,15 @@ void KeyboardRule::noteQtInput(QEvent* event) {
 }
 
 bool KeyboardRule::eventFilter(QObject* watched, QEvent* event) {
+    ++filtering_;
+    const bool taken = filterEvent(watched, event);
+    --filtering_;
+    return taken;
+}
+
+bool KeyboardRule::filterEvent(QObject* watched, QEvent* event) {
+    for (const auto& kept : heldModals_)
+        if (kept.first && kept.second->filter(watched, event)) return true;
     const auto type = event->type();
     if (detail::isUserInput(type)) {
         noteQtInput(event);

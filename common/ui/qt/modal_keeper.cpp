@@ -28,11 +28,14 @@ bool isInside(const QWidget* w, const QWidget* outer) {
 
 class ModalKeeper::Filter : public QObject {
 public:
-    Filter(ModalKeeper& keeper, QWidget& window) : keeper_(keeper), window_(&window) { qApp->installEventFilter(this); }
+    Filter(ModalKeeper& keeper, QWidget& window, bool own) : keeper_(keeper), window_(&window), own_(own) {
+        if (own_) qApp->installEventFilter(this);
+    }
     ~Filter() override {
-        if (qApp) qApp->removeEventFilter(this);
+        if (own_ && qApp) qApp->removeEventFilter(this);
     }
     QWidget& window() const { return *window_; }
+    bool see(QObject* watched, QEvent* event) { return eventFilter(watched, event); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -79,10 +82,14 @@ protected:
 private:
     ModalKeeper& keeper_;
     QWidget* window_;  // outlives its keeper
+    bool own_;
 };
 
-ModalKeeper::ModalKeeper(QWidget& window) : filter_(std::make_unique<Filter>(*this, window)) {}
+ModalKeeper::ModalKeeper(QWidget& window, Filtering filtering)
+    : filter_(std::make_unique<Filter>(*this, window, filtering == Filtering::Own)) {}
 ModalKeeper::~ModalKeeper() = default;
+
+bool ModalKeeper::filter(QObject* watched, QEvent* event) { return filter_->see(watched, event); }
 
 void ModalKeeper::keyForAnotherWindow(QKeyEvent& key) {
     if (key.type() == QEvent::ShortcutOverride) {

@@ -258,6 +258,7 @@ TakenWatch::TakenWatch() {
         // may become Qt's focus window after it. Taken is what the server
         // holds.
         if (window && keyboardHolder() != xWindowOf(window)) return;
+        if (window && !leftFrom_.isEmpty() && xWindowOf(window) == leftFrom_ && otherHasIt_ && !otherHasIt_()) return;
         taken_ << QStringLiteral("the keyboard: ") + name;
         qWarning("taken while the user was away: %s", qPrintable(taken_.join(QStringLiteral(", "))));
     });
@@ -444,7 +445,7 @@ void AwayRow::changeTheCopyDuringTheRun() {
 
 void AwayRow::leave(bool clickFirst, bool running, bool returns) {
     typist_.setRunning(running);
-    taken_.setUserAway(true);
+    taken_.setUserAway(true, keyboardHolder(), [this] { return typist_.started(); });
     typist_.go(clickFirst, returns);
     if (!QTest::qWaitFor([this] { return typist_.started(); }, 10000)) fail(QStringLiteral("the typist did not start"));
     overWhenLeft_ = windowsOverTheOther();

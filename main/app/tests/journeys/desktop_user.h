@@ -188,11 +188,21 @@ private:
 class TakenWatch : public QObject {
 public:
     TakenWatch();
-    void setUserAway(bool away) { away_ = away; }
+    // `leftFrom`: the X window that held the keyboard as the user left, if
+    // one of ours. Until `otherHasIt` (the other program has had the
+    // keyboard), Qt's word that the keyboard is on that window is the late
+    // word of where it was, not a take.
+    void setUserAway(bool away, const QString& leftFrom = {}, std::function<bool()> otherHasIt = {}) {
+        away_ = away;
+        leftFrom_ = leftFrom;
+        otherHasIt_ = std::move(otherHasIt);
+    }
     const QStringList& taken() const { return taken_; }
 
 private:
     bool away_ = false;
+    QString leftFrom_;
+    std::function<bool()> otherHasIt_;
     QStringList taken_;
 };
 

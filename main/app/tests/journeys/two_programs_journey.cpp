@@ -42,6 +42,7 @@ using crv::journeys::clickOn;
 using crv::journeys::Journey;
 using crv::journeys::keyboardHolder;
 using crv::journeys::saveScreen;
+using crv::journeys::screenRect;
 using crv::journeys::Table;
 using crv::journeys::xWindowOf;
 using crv::resources::Edition;
@@ -353,14 +354,24 @@ private slots:
                     return;
                 }
                 // A click on OK, and one in the other program: both made
-                // before the program reads either.
-                const QPoint ok = f->okButton()->mapToGlobal(f->okButton()->rect().center());
+                // before the program reads either. (OK where the server has
+                // the window: Qt may learn of the window manager's placing
+                // later.)
+                const QRect placed = screenRect(xWindowOf(w));
+                if (placed.isEmpty()) {
+                    row.fail(QStringLiteral("Proponent Data is not on the screen"));
+                    return;
+                }
+                const QPoint ok = placed.topLeft() + f->okButton()->mapTo(f, f->okButton()->rect().center());
                 QProcess::execute(QStringLiteral("xdotool"),
                                   {QStringLiteral("mousemove"), QString::number(ok.x()), QString::number(ok.y()),
                                    QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove"),
                                    QString::number(row.other().box().x()), QString::number(row.other().box().y()),
                                    QStringLiteral("click"), QStringLiteral("1")});
                 row.leave(false, false);
+                // The click on OK is the user's last here: Proponent Data goes.
+                if (!row.failed() && !j.waitUntil([&] { return !f->isVisible(); }, 10000))
+                    row.fail(QStringLiteral("Proponent Data did not go after the click on OK"));
             });
             j.whenShown(QStringLiteral("frmPropSel"), [&](QWidget* w) {
                 if (row.held(w)) row.backTo(w, QStringLiteral("Cancel"));

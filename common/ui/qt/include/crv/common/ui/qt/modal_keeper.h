@@ -4,7 +4,9 @@
 // keys already on their way to the window behind it, unseen).
 #include <memory>
 
+class QEvent;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace crv::common::ui {
@@ -15,10 +17,20 @@ namespace crv::common::ui {
 // `window` (keyForAnotherWindow). Child popups of `window` work as usual.
 class ModalKeeper {
 public:
-    explicit ModalKeeper(QWidget& window);
+    // Own: the keeper puts a filter of its own on the application.
+    // ByCaller: it puts none, and the caller hands it every event the
+    // caller's own application filter sees (filter). That is for a keeper
+    // made while an event goes through the application's filters: a filter
+    // put on the application then makes Qt skip some of the others for that
+    // event.
+    enum class Filtering { Own, ByCaller };
+    explicit ModalKeeper(QWidget& window, Filtering filtering = Filtering::Own);
     virtual ~ModalKeeper();
     ModalKeeper(const ModalKeeper&) = delete;
     ModalKeeper& operator=(const ModalKeeper&) = delete;
+
+    // True where the keeper takes `event` for `watched` (see Filtering).
+    bool filter(QObject* watched, QEvent* event);
 
 protected:
     // A key press, release or shortcut check that reached another window of
