@@ -349,7 +349,11 @@ private slots:
                 auto* f = static_cast<crv::main::qt::frmPropData*>(w);
                 crv::journeys::typeInto(f->edit(crv::main::ProponentEntryModel::Latitude), QStringLiteral("N391815"));
                 crv::journeys::typeInto(f->edit(crv::main::ProponentEntryModel::Longitude), QStringLiteral("W0774111"));
-                if (!j.waitUntil([&] { return keyboardHolder() == xWindowOf(w); }, 5000)) {
+                // Held by the server and known so to Qt: a click that reaches
+                // a window Qt does not yet count as active makes Qt ask for
+                // it, stamped with a time after the click in the other program
+                // below (the program reads both late).
+                if (!j.waitUntil([&] { return keyboardHolder() == xWindowOf(w) && f->isActiveWindow(); }, 5000)) {
                     row.fail(QStringLiteral("Proponent Data does not hold the keyboard"));
                     return;
                 }
