@@ -30,8 +30,10 @@ namespace {
 // now: the widget's own record of the frame is renewed only when the window
 // moves, and one hidden and shown again in the same place has none.
 QRect frameOf(const QWidget* window) {
+    // (A window Qt counts as shown while it waits off the screen for the
+    // user has no place of its own on the screen yet: its widget's.)
     const QWindow* handle = window->windowHandle();
-    return handle && window->isVisible() ? handle->frameGeometry() : window->frameGeometry();
+    return handle && handle->isVisible() ? handle->frameGeometry() : window->frameGeometry();
 }
 
 // Moves the window's frame to `at`. Qt takes the position of a window not

@@ -528,6 +528,30 @@ bool AwayRow::backTo(QWidget* shown, const QString& answer) {
         if (keyboardHolder() != xWindowOf(w)) lacks << QStringLiteral("the keyboard on ") + keyboardHolder();
         return fail(QStringLiteral("one click on the main window, then: ") + lacks.join(QStringLiteral(", ")));
     }
+    // Where a box that had shown at once would stand: centred over the window
+    // that asked (a window that waited off the screen was once put in the
+    // screen's corner). Centres of the windows inside their frames: a title
+    // bar of the same height over each.
+    if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
+        QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : main();
+        const auto offCentre = [&] {
+            return (screenRect(xWindowOf(box)).center() - screenRect(xWindowOf(owner)).center()).manhattanLength();
+        };
+        constexpr int kNearPx = 24;
+        if (!j_.waitUntil([&] { return offCentre() <= kNearPx; }, 2000)) {
+            if (j_.stopped()) return false;
+            const QRect b = screenRect(xWindowOf(box)), o = screenRect(xWindowOf(owner));
+            return fail(QStringLiteral("the box came at %1,%2 %3x%4, not centred over its window at %5,%6 %7x%8")
+                            .arg(b.x())
+                            .arg(b.y())
+                            .arg(b.width())
+                            .arg(b.height())
+                            .arg(o.x())
+                            .arg(o.y())
+                            .arg(o.width())
+                            .arg(o.height()));
+        }
+    }
     QWidget* button = buttonIn(w, answer);
     if (!button) return fail(QStringLiteral("no button ") + answer);
     clickOn(button);
