@@ -541,15 +541,8 @@ bool AwayRow::backTo(QWidget* shown, const QString& answer) {
         if (!j_.waitUntil([&] { return offCentre() <= kNearPx; }, 2000)) {
             if (j_.stopped()) return false;
             const QRect b = screenRect(xWindowOf(box)), o = screenRect(xWindowOf(owner));
-            return fail(QStringLiteral("the box came at %1,%2 %3x%4, not centred over its window at %5,%6 %7x%8")
-                            .arg(b.x())
-                            .arg(b.y())
-                            .arg(b.width())
-                            .arg(b.height())
-                            .arg(o.x())
-                            .arg(o.y())
-                            .arg(o.width())
-                            .arg(o.height()));
+            return fail(
+                QStringLiteral("the box came at %1, not centred over its window at %2").arg(rectText(b), rectText(o)));
         }
     }
     QWidget* button = buttonIn(w, answer);

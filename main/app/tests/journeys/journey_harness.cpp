@@ -94,6 +94,10 @@ void closeEverything(QObject* owner, QPointer<QMainWindow> main, int tick = 0) {
 
 }  // namespace
 
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 QString itemText(QString text) {
     text.remove(QLatin1Char('&'));
     if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) text.truncate(tab);

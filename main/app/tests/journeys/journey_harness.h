@@ -36,6 +36,7 @@
 #include <string>
 
 #include <QMessageBox>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -103,6 +104,8 @@ private:
 // A menu item's or button's text as the user reads it: without its "&",
 // its shortcut after a tab, and a closing "...".
 QString itemText(QString text);
+// A rectangle as the journeys print it: "x,y wxh".
+QString rectText(const QRect& r);
 // The visible item among `actions` whose text reads `text` (read the same way).
 QAction* itemNamed(const QList<QAction*>& actions, const QString& text);
 

@@ -47,9 +47,7 @@ struct Place {
     QRect frame;
 };
 
-QString text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
+QString text(const QRect& r) { return crv::journeys::rectText(r); }
 
 std::optional<QRect> serverRect(xcb_connection_t* c, xcb_window_t w) {
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);

@@ -53,15 +53,9 @@ private slots:
             j.mainWindow()->close();
         });
         QCOMPARE(status, 0);
-        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5,%6 %7x%8")
-                                                           .arg(frame.x())
-                                                           .arg(frame.y())
-                                                           .arg(frame.width())
-                                                           .arg(frame.height())
-                                                           .arg(available.x())
-                                                           .arg(available.y())
-                                                           .arg(available.width())
-                                                           .arg(available.height())));
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("frame %1 on %2")
+                                .arg(crv::journeys::rectText(frame), crv::journeys::rectText(available))));
         // The page still uses most of the screen's height.
         QVERIFY(frame.height() > available.height() * 3 / 4);
     }
