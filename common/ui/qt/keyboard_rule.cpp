@@ -226,7 +226,7 @@ private:
     // whatever waits for the user looks again.
     void changed() {
         if (!presence_.here()) return;
-        if (!held_.empty())
+        if (!held_.empty() || attention_)
             QMetaObject::invokeMethod(
                 this, [this] { releaseHeld(); }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(
@@ -390,7 +390,7 @@ void KeyboardRule::releaseHeld() {
     // through the application's filters, Qt would skip some of the others
     // for it (or run one twice). From the rule's own filter, a moment later.
     if (filtering_ > 0) {
-        if (!held_.empty())
+        if (!held_.empty() || attention_)
             QMetaObject::invokeMethod(
                 this, [this] { releaseHeld(); }, Qt::QueuedConnection);
         return;
